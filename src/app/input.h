@@ -1,0 +1,61 @@
+// Raw input of one main-loop pass turned into game input: the key bitmap, the
+// mouse events of the pass, pad direction bits from the joystick axes, the
+// control bits mapped through the options, and the aim point under the mouse.
+#pragma once
+
+#include <cstdint>
+
+union SDL_Event;
+struct options_record;
+
+constexpr int NUM_KEY_SYMBOLS = 323;
+constexpr int KEY_STATE_BYTES = 41;
+constexpr int NUM_PAD_AXES = 7;
+constexpr int NUM_PAD_BITS = 14;
+// An axis sets its positive bit above this value and its negative bit at or below -(this + 1).
+constexpr int PAD_AXIS_THRESHOLD = 10921;
+
+enum control_bit : unsigned {
+    MOVE_UP = 1u << 0,
+    MOVE_DOWN = 1u << 1,
+    MOVE_LEFT = 1u << 2,
+    MOVE_RIGHT = 1u << 3,
+    FIRE_UP = 1u << 4,
+    FIRE_DOWN = 1u << 5,
+    FIRE_LEFT = 1u << 6,
+    FIRE_RIGHT = 1u << 7,
+    MOUSE_FIRE = 1u << 8,
+};
+
+// The mouse events of one pass: flags and the position of the last mouse event.
+struct pass_mouse_events {
+    int moved, button_down, button_up;
+    int x, y;
+};
+
+extern uint8_t key_state[KEY_STATE_BYTES];
+extern uint8_t prev_key_state[KEY_STATE_BYTES];
+extern pass_mouse_events pass_mouse;
+extern int mouse_x, mouse_y; // pointer position of the last pass in which the mouse moved
+extern unsigned pad_bits, prev_pad_bits;
+extern unsigned control_bits;
+extern float aim_x, aim_y; // aim point on the arena plane
+
+// Clears the control bits and the aim point (start-up).
+void input_init();
+// Clears the mouse events at the start of a pass.
+void input_begin_pass();
+// Folds one SDL event into the input state; returns 1 for the quit event.
+int input_collect_event(const SDL_Event *event);
+// Recomputes the pad bits from the joystick axes (count 0: no joystick).
+void input_read_pad(const int16_t *axes, int count);
+int input_key_down(int key);
+// Key went down since the previous pass.
+int input_key_newly_pressed(int key);
+int input_pad_newly_set(int bit);
+// Rebuilds control bits 0..7 through the options and remembers this pass's
+// keys and pad bits as the previous ones.
+void input_map_controls(const options_record *record);
+// Aim point: where the ray through the pointer meets z = 0, with the current
+// modelview and projection matrices and viewport.
+void update_aim_point();

@@ -1,0 +1,301 @@
+// Start-up, the main loop with its fixed 33 ms ticks, the state switches and
+// shutdown.
+#include "app/main.h"
+
+#include "app/fatal.h"
+#include "app/input.h"
+#include "app/options.h"
+#include "audio/audio.h"
+#include "entities/settings.h"
+#include "game/in_game.h"
+#include "gfx/gl_util.h"
+#include "gfx/shader.h"
+#include "ui/credits.h"
+#include "ui/front_end.h"
+#include "ui/highscores.h"
+#include "app/dump.h"
+#include "util/rand.h"
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+#include <SDL/SDL.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+const game_state_table *current_state = nullptr;
+int running = 0;
+int screen_width = 0, screen_height = 0;
+
+namespace {
+
+constexpr uint32_t RANDOM_SEED = 322419390u;
+constexpr const char *DATA_DIRECTORY = "data/";
+constexpr const char *OPTIONS_FILE = "options.txt";
+
+uint32_t last_tick_time = 0;
+SDL_Joystick *joystick = nullptr;
+
+// Until the settings file is read, the flags land in a zeroed record.
+general_settings startup_general_settings;
+
+int sdl_poll_event(SDL_Event *event) { return SDL_PollEvent(event); }
+uint32_t sdl_get_ticks() { return SDL_GetTicks(); }
+void sdl_delay(uint32_t ms) { SDL_Delay(ms); }
+
+int sdl_read_pad_axes(int16_t *axes) {
+    if (!joystick)
+        return 0;
+    SDL_JoystickUpdate();
+    int count = SDL_JoystickNumAxes(joystick);
+    if (count > NUM_PAD_AXES)
+        count = NUM_PAD_AXES;
+    for (int a = 0; a < count; a++)
+        axes[a] = SDL_JoystickGetAxis(joystick, a);
+    return count;
+}
+
+void gl_clear_buffers() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); }
+void sdl_swap_buffers() { SDL_GL_SwapBuffers(); }
+
+void dispatch_input() {
+    if (pass_mouse.moved) {
+        mouse_x = pass_mouse.x;
+        mouse_y = pass_mouse.y;
+        current_state->mouse_motion(current_state, pass_mouse.x, pass_mouse.y);
+    }
+    if (pass_mouse.button_down)
+        current_state->mouse_button_down(current_state, pass_mouse.x, pass_mouse.y);
+    if (pass_mouse.button_up)
+        current_state->mouse_button_up(current_state, pass_mouse.x, pass_mouse.y);
+    for (int key = 0; key < NUM_KEY_SYMBOLS; key++)
+        if (input_key_newly_pressed(key))
+            current_state->key_pressed(current_state, key);
+    for (int bit = 0; bit < NUM_PAD_BITS; bit++)
+        if (input_pad_newly_set(bit))
+            current_state->pad_input(current_state, bit);
+}
+
+void read_command_line(int argc, char **argv) {
+    general_settings *general = options.general;
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "-dump-stick") == 0)
+            general->dump_stick = 1;
+        else if (std::strcmp(argv[i], "-playback-stick") == 0)
+            general->playback_stick = 1;
+        else if (std::strcmp(argv[i], "-dump-yuv") == 0)
+            general->dump_yuv = 1;
+    }
+}
+
+void open_joystick() {
+    joystick = nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_NumJoysticks() > 0)
+        joystick = SDL_JoystickOpen(0);
+}
+
+bool extension_offered(const char *name) {
+    return glewGetExtension(name) == GL_TRUE;
+}
+
+// Writes each line as its test is made; the pbuffer pair only matters without FBOs.
+void report_extensions() {
+    general_settings *general = options.general;
+    if (extension_offered("GL_EXT_framebuffer_object")) {
+        general->has_fbo = 1;
+        std::fputs("FBO available.\n", stderr);
+    } else {
+        std::fputs("FBO not available.\n", stderr);
+    }
+    if (!general->has_fbo) {
+        if (extension_offered("WGL_ARB_pbuffer") && extension_offered("WGL_ARB_pixel_format")) {
+            general->has_pbuffer = 1;
+            std::fputs("p-buffer available.\n", stderr);
+            if (extension_offered("WGL_ARB_render_texture")) {
+                general->has_render_texture = 1;
+                std::fputs("p-buffer/WGL_ARB_render_texture available.\n", stderr);
+            } else {
+                std::fputs("p-buffer/WGL_ARB_render_texture not available.\n", stderr);
+            }
+        } else {
+            std::fputs("p-buffer not available.\n", stderr);
+        }
+    }
+    if (extension_offered("GL_ARB_vertex_buffer_object")) {
+        general->has_vbo = 1;
+        std::fputs("VBO available.\n", stderr);
+    } else {
+        std::fputs("VBO not available.\n", stderr);
+    }
+}
+
+void set_base_gl_state() {
+    glClearColor(0.f, 0.f, 0.f, 0.f);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_COLOR_MATERIAL);
+}
+
+void startup(int argc, char **argv) {
+    if (chdir(DATA_DIRECTORY) != 0)
+        fatal_error("chdir to `%s' failed: %s\n", DATA_DIRECTORY, std::strerror(errno));
+    input_init();
+
+    options.general = &startup_general_settings;
+    if (!options_read(&options, OPTIONS_FILE))
+        options_set_defaults(&options);
+    options_sanitize(&options);
+    read_command_line(argc, argv);
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) < 0)
+        fatal_error("SDL_Init: %s", SDL_GetError());
+    open_joystick();
+
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 1);
+    set_video_mode();
+    SDL_WM_SetCaption("Kelvaris", "Kelvaris");
+
+    const GLenum glew_status = glewInit();
+    if (glew_status != GLEW_OK)
+        fatal_error("glewInit failed: %s", reinterpret_cast<const char *>(glewGetErrorString(glew_status)));
+    if (!extension_offered("GL_ARB_multitexture"))
+        fatal_error("multitexture not supported");
+    report_extensions();
+
+    set_base_gl_state();
+    setup_projection();
+    shader_context_create();
+    rand_seed(RANDOM_SEED);
+
+    shader_programs_load();
+    audio_init();
+
+    enter_main_menu();
+    running = 1;
+    main_loop_start(SDL_GetTicks());
+}
+
+void shutdown() {
+    audio_shutdown();
+    shader_programs_destroy();
+    shader_context_destroy();
+    texture_table_free();
+    SDL_Quit();
+    options_write(&options, OPTIONS_FILE);
+}
+
+} // namespace
+
+const main_loop_io sdl_loop_io = {sdl_poll_event, sdl_get_ticks,    sdl_delay,
+                                  sdl_read_pad_axes, gl_clear_buffers, sdl_swap_buffers};
+
+void state_ignore_tick(const game_state_table *) {}
+void state_ignore_position(const game_state_table *, int, int) {}
+void state_ignore_key(const game_state_table *, int) {}
+void state_ignore_pad(const game_state_table *, int) {}
+
+void set_video_mode() {
+    const resolution_size &size = resolutions[options.resolution];
+    screen_width = size.width;
+    screen_height = size.height;
+    Uint32 flags = SDL_OPENGL;
+    if (options.fullscreen_enabled)
+        flags |= SDL_FULLSCREEN;
+    if (!SDL_SetVideoMode(screen_width, screen_height, 0, flags))
+        fatal_error("SDL_SetVideoMode: %s", SDL_GetError());
+}
+
+void setup_projection() {
+    glViewport(0, 0, screen_width, screen_height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<double>(screen_width) / screen_height, 0.1, 5000.0);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void enter_main_menu() {
+    main_menu_enter();
+    current_state = &main_menu_state;
+}
+
+void start_game() {
+    game_new();
+    current_state = &game_state;
+}
+
+void resume_game() { current_state = &game_state; }
+
+void enter_pause() { current_state = &pause_state; }
+
+void enter_high_score_entry() {
+    high_score_entry_reset();
+    current_state = &high_score_entry_state;
+}
+
+void enter_demo() {
+    demo_enter();
+    current_state = &demo_state;
+}
+
+void enter_credits() {
+    credits_enter();
+    current_state = &credits_state;
+}
+
+tick_plan main_schedule_ticks(uint32_t now, uint32_t *last) {
+    const uint32_t elapsed = now - *last;
+    const uint32_t n = elapsed / TICK_MS;
+    if (n < 1) {
+        *last += TICK_MS;
+        return {1, TICK_MS - elapsed};
+    }
+    if (n <= static_cast<uint32_t>(MAX_TICKS_PER_PASS)) {
+        *last += TICK_MS * n;
+        return {static_cast<int>(n), 0};
+    }
+    *last = now;
+    return {MAX_TICKS_PER_PASS, 0};
+}
+
+void main_loop_start(uint32_t now) { last_tick_time = now; }
+
+uint32_t main_last_tick_time() { return last_tick_time; }
+
+void main_pass(const main_loop_io *io) {
+    input_begin_pass();
+    SDL_Event event;
+    while (io->poll_event(&event))
+        if (input_collect_event(&event))
+            running = 0;
+
+    int16_t axes[NUM_PAD_AXES];
+    const int axis_count = io->read_pad_axes(axes);
+    if (axis_count > 0)
+        input_read_pad(axes, axis_count);
+
+    dispatch_input();
+    input_map_controls(&options);
+
+    const tick_plan plan = main_schedule_ticks(io->get_ticks(), &last_tick_time);
+    if (plan.sleep_ms)
+        io->delay(plan.sleep_ms);
+    for (int i = 0; i < plan.ticks; i++) {
+        music_update();
+        current_state->tick(current_state);
+    }
+
+    io->clear_buffers();
+    current_state->draw(current_state);
+    io->swap_buffers();
+}
+
+int main_run(int argc, char **argv) {
+    startup(argc, argv);
+    while (running)
+        main_pass(&sdl_loop_io);
+    shutdown();
+    return 0;
+}

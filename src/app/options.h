@@ -1,0 +1,45 @@
+// The player's persisted choices (control type, key and pad mapping, display
+// mode, water detail) and "options.txt", read at start-up and written at exit
+// through one table of keys.
+#pragma once
+
+#include <cstdint>
+
+struct general_settings;
+
+constexpr int NUM_CONTROLS = 8;
+
+enum control_type_value : int32_t {
+    CONTROL_KEYBOARD = 0,
+    CONTROL_KEYBOARD_MOUSE = 1,
+    CONTROL_DUAL_ANALOG = 2,
+};
+
+struct options_record {
+    general_settings *general; // filled by the settings loader, not persisted
+    int32_t control_type;
+    int32_t pad_keysyms[NUM_CONTROLS]; // key symbol of each control bit
+    int32_t pad_sticks[NUM_CONTROLS];  // pad bit of each control bit
+    int32_t fullscreen_enabled;
+    int32_t resolution; // index into resolutions
+    int32_t water_detail; // 0 low, 1 medium, 2 high
+};
+
+struct resolution_size {
+    int width, height;
+};
+
+constexpr int NUM_RESOLUTIONS = 3;
+constexpr resolution_size resolutions[NUM_RESOLUTIONS] = {{640, 480}, {800, 600}, {1024, 768}};
+
+extern options_record options;
+
+// Reads the file into the record; 1 if the file was opened, 0 (record untouched) if not.
+int options_read(options_record *record, const char *path);
+// Writes every key in table order; failing to open the file is fatal.
+void options_write(const options_record *record, const char *path);
+void options_set_defaults(options_record *record);
+// Replaces values no part of the game can use (a resolution, control type or
+// water detail outside 0..2, a key symbol outside 0..322, a pad bit outside
+// 0..13) with their defaults, so a hand-edited file cannot crash the game.
+void options_sanitize(options_record *record);

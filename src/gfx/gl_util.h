@@ -1,0 +1,31 @@
+// The texture table and fixed-function materials. Callers keep texture
+// handles (1-based, never reused) and ask for the OpenGL name at every bind,
+// so every texture can be released and rebuilt around a display-mode change.
+#pragma once
+
+struct image;
+
+// Ambient, diffuse and specular colours and the shininess, in that order.
+struct material {
+    float ambient[3];
+    float diffuse[3];
+    float specular[3];
+    float shininess;
+};
+
+// Creates one OpenGL texture from an image; returns its OpenGL name.
+unsigned texture_upload(const image *img);
+// Takes ownership of the image; returns its handle.
+int texture_register(image *img);
+int texture_load_png(const char *path);
+unsigned texture_gl_id(int handle);
+// Deletes every OpenGL texture; the images stay for texture_restore_all.
+void texture_release_all();
+void texture_restore_all();
+// Releases everything and forgets every handle (exit).
+void texture_table_free();
+int texture_table_count();
+int texture_table_capacity();
+
+// Front and back diffuse and specular with the given alpha, and shininess; ambient is left alone.
+void gl_set_material(const material *m, float alpha);

@@ -1,0 +1,17 @@
+// Decoded pictures: PNG files (RGB or RGBA, 8 or 16 bits per sample) become
+// RGBA images with 8 bits per sample, top row first.
+#pragma once
+
+#include <cstdint>
+
+struct image {
+    int width, height;
+    // width x height pixels, bytes R, G, B, A in memory order, top row first.
+    uint32_t *bits;
+};
+
+// Decodes a PNG file; every failure is fatal.
+image *image_make_from_png(const char *path);
+// An image of the given size with its pixels set to 0, for pictures the program draws itself.
+image *image_new(int width, int height);
+void image_free(image *img);

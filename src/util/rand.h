@@ -1,0 +1,15 @@
+// The game's one random generator: the reference MT19937 Mersenne Twister.
+// Everything random in the game draws from it in a fixed order, so a run is
+// reproducible tick for tick from its seed.
+#pragma once
+
+#include <cstdint>
+
+// Reference MT19937 initialisation.
+void rand_seed(uint32_t seed);
+// The next 32-bit output; an unseeded generator seeds itself with 5489 first.
+uint32_t rand_u32();
+// A float in [0, 1]; both ends can occur.
+float rand_float();
+// rand_u32() mod n; n must be at least 1.
+uint32_t rand_int(uint32_t n);

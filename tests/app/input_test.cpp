@@ -1,0 +1,176 @@
+#include "app/input.h"
+
+#include "app/options.h"
+#include "test_support.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <SDL/SDL.h>
+#include <cstring>
+
+namespace {
+
+SDL_Event key_event(int type, int sym) {
+    SDL_Event e{};
+    e.type = static_cast<Uint8>(type);
+    e.key.keysym.sym = static_cast<SDLKey>(sym);
+    return e;
+}
+
+SDL_Event button_event(int type, int button, int x, int y) {
+    SDL_Event e{};
+    e.type = static_cast<Uint8>(type);
+    e.button.button = static_cast<Uint8>(button);
+    e.button.x = static_cast<Uint16>(x);
+    e.button.y = static_cast<Uint16>(y);
+    return e;
+}
+
+class Input : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::memset(key_state, 0, sizeof key_state);
+        std::memset(prev_key_state, 0, sizeof prev_key_state);
+        pad_bits = prev_pad_bits = 0;
+        input_init();
+        options_set_defaults(&record);
+    }
+    void collect(const SDL_Event &e) { input_collect_event(&e); }
+    options_record record{};
+};
+
+} // namespace
+
+TEST_F(Input, KeyBitmapLayout) {
+    collect(key_event(SDL_KEYDOWN, 273));
+    EXPECT_EQ(key_state[273 / 8], 1u << (273 % 8));
+    EXPECT_EQ(input_key_down(273), 1);
+    collect(key_event(SDL_KEYUP, 273));
+    EXPECT_EQ(input_key_down(273), 0);
+}
+
+TEST_F(Input, PadAxisThresholds) {
+    struct {
+        int16_t value;
+        unsigned bits;
+    } cases[] = {{-32768, 2u}, {-10922, 2u}, {-10921, 0u}, {10921, 0u}, {10922, 1u}, {32767, 1u}};
+    for (const auto &c : cases) {
+        int16_t axes[NUM_PAD_AXES] = {};
+        axes[0] = c.value;
+        input_read_pad(axes, NUM_PAD_AXES);
+        EXPECT_EQ(pad_bits, c.bits) << c.value;
+    }
+    int16_t axes[NUM_PAD_AXES] = {0, 0, 0, 0, 0, 0, 20000};
+    input_read_pad(axes, NUM_PAD_AXES);
+    EXPECT_EQ(pad_bits, 1u << 12);
+}
+
+TEST_F(Input, DualAnalogLeftStickMovesLeft) {
+    record.control_type = CONTROL_DUAL_ANALOG;
+    int16_t axes[NUM_PAD_AXES] = {-32768};
+    input_read_pad(axes, NUM_PAD_AXES);
+    EXPECT_EQ(pad_bits, 2u);
+    input_map_controls(&record);
+    EXPECT_EQ(control_bits, static_cast<unsigned>(MOVE_LEFT));
+}
+
+TEST_F(Input, KeyboardControlsIgnoreThePadButItStillReportsEdges) {
+    for (int type : {CONTROL_KEYBOARD, CONTROL_KEYBOARD_MOUSE}) {
+        record.control_type = type;
+        pad_bits = prev_pad_bits = 0;
+        int16_t axes[NUM_PAD_AXES] = {-32768};
+        input_read_pad(axes, NUM_PAD_AXES);
+        EXPECT_TRUE(input_pad_newly_set(1));
+        input_map_controls(&record);
+        EXPECT_EQ(control_bits, 0u);
+        EXPECT_FALSE(input_pad_newly_set(1));
+    }
+}
+
+TEST_F(Input, KeyMappedToTwoControlsTurnsBothOn) {
+    record.control_type = CONTROL_KEYBOARD;
+    record.pad_keysyms[0] = 'q';
+    record.pad_keysyms[4] = 'q';
+    collect(key_event(SDL_KEYDOWN, 'q'));
+    input_map_controls(&record);
+    EXPECT_EQ(control_bits, static_cast<unsigned>(MOVE_UP | FIRE_UP));
+}
+
+TEST_F(Input, DefaultKeysMapToTheirControls) {
+    record.control_type = CONTROL_KEYBOARD;
+    const int keys[NUM_CONTROLS] = {'w', 's', 'a', 'd', SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT};
+    for (int i = 0; i < NUM_CONTROLS; i++) {
+        collect(key_event(SDL_KEYDOWN, keys[i]));
+        input_map_controls(&record);
+        EXPECT_EQ(control_bits, 1u << i) << i;
+        collect(key_event(SDL_KEYUP, keys[i]));
+    }
+}
+
+TEST_F(Input, MouseFireFollowsTheLastButtonEvent) {
+    collect(button_event(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 6));
+    collect(button_event(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 5, 6));
+    EXPECT_TRUE(control_bits & MOUSE_FIRE);
+    collect(button_event(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 5, 6));
+    EXPECT_FALSE(control_bits & MOUSE_FIRE);
+    // The per-pass rebuild leaves the mouse bit alone.
+    collect(button_event(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 6));
+    input_map_controls(&record);
+    EXPECT_TRUE(control_bits & MOUSE_FIRE);
+}
+
+TEST_F(Input, MouseEventsOfAPassKeepTheLastPosition) {
+    input_begin_pass();
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 10;
+    motion.motion.y = 20;
+    collect(motion);
+    collect(button_event(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 30, 40));
+    EXPECT_EQ(pass_mouse.moved, 1);
+    EXPECT_EQ(pass_mouse.button_down, 1);
+    EXPECT_EQ(pass_mouse.button_up, 0);
+    EXPECT_EQ(pass_mouse.x, 30);
+    EXPECT_EQ(pass_mouse.y, 40);
+    input_begin_pass();
+    EXPECT_EQ(pass_mouse.moved, 0);
+    EXPECT_EQ(pass_mouse.x, 0);
+}
+
+TEST_F(Input, QuitIsReported) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_EQ(input_collect_event(&quit), 1);
+    SDL_Event other{};
+    other.type = SDL_ACTIVEEVENT;
+    EXPECT_EQ(input_collect_event(&other), 0);
+}
+
+TEST_F(Input, AimPointIsWhereThePointerRayMeetsTheArena) {
+    gl_test_window();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, 800.0 / 600.0, 0.1, 5000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0.f, 0.f, -50.f);
+
+    // The window centre looks straight down onto the origin.
+    mouse_x = 400;
+    mouse_y = 300;
+    update_aim_point();
+    EXPECT_NEAR(aim_x, 0.f, 0.1f);
+    EXPECT_NEAR(aim_y, 0.f, 0.1f);
+
+    // Moving the camera with the pointer at rest moves the aim point with it.
+    glTranslatef(10.f, 0.f, 0.f);
+    update_aim_point();
+    EXPECT_NEAR(aim_x, -10.f, 0.1f);
+
+    // The top edge of the window at distance 50 sees 50 tan(22.5 deg) up.
+    glLoadIdentity();
+    glTranslatef(0.f, 0.f, -50.f);
+    mouse_y = 0;
+    update_aim_point();
+    EXPECT_NEAR(aim_y, 50.f * 0.41421f, 0.2f);
+}

@@ -1,0 +1,285 @@
+#include "app/main.h"
+
+#include "app/input.h"
+#include "app/options.h"
+
+#include <SDL/SDL.h>
+#include <cstring>
+#include <deque>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A scripted platform: queued events, a clock the test sets, recorded sleeps.
+std::deque<SDL_Event> pending;
+uint32_t clock_now;
+std::vector<uint32_t> sleeps;
+std::vector<std::string> log_lines;
+int16_t script_axes[NUM_PAD_AXES];
+int script_axis_count;
+
+int script_poll(SDL_Event *event) {
+    if (pending.empty())
+        return 0;
+    *event = pending.front();
+    pending.pop_front();
+    return 1;
+}
+uint32_t script_ticks() { return clock_now; }
+void script_delay(uint32_t ms) {
+    sleeps.push_back(ms);
+    clock_now += ms;
+}
+int script_axes_read(int16_t *axes) {
+    std::memcpy(axes, script_axes, sizeof script_axes);
+    return script_axis_count;
+}
+void script_clear() { log_lines.push_back("clear"); }
+void script_swap() { log_lines.push_back("swap"); }
+
+const main_loop_io script_io = {script_poll,      script_ticks, script_delay,
+                                script_axes_read, script_clear, script_swap};
+
+extern const game_state_table state_a, state_b;
+
+std::string name_of(const game_state_table *t) { return t == &state_a ? "a" : "b"; }
+
+int switch_on_tick = -1;
+int ticks_seen;
+
+void rec_tick(const game_state_table *t) {
+    log_lines.push_back(name_of(t) + ":tick");
+    if (ticks_seen++ == switch_on_tick)
+        current_state = &state_b;
+}
+void rec_draw(const game_state_table *t) { log_lines.push_back(name_of(t) + ":draw"); }
+void rec_motion(const game_state_table *t, int x, int y) {
+    log_lines.push_back(name_of(t) + ":motion " + std::to_string(x) + "," + std::to_string(y));
+}
+void rec_down(const game_state_table *t, int x, int y) {
+    log_lines.push_back(name_of(t) + ":down " + std::to_string(x) + "," + std::to_string(y));
+}
+void rec_up(const game_state_table *t, int x, int y) {
+    log_lines.push_back(name_of(t) + ":up " + std::to_string(x) + "," + std::to_string(y));
+}
+void rec_key(const game_state_table *t, int key) {
+    log_lines.push_back(name_of(t) + ":key " + std::to_string(key));
+    if (key == 'x')
+        current_state = &state_b;
+}
+void rec_pad(const game_state_table *t, int bit) {
+    log_lines.push_back(name_of(t) + ":pad " + std::to_string(bit));
+}
+
+const game_state_table state_a = {rec_tick, rec_draw, rec_motion, rec_down,
+                                  rec_up,   rec_key,  rec_pad};
+const game_state_table state_b = {rec_tick, rec_draw, rec_motion, rec_down,
+                                  rec_up,   rec_key,  rec_pad};
+
+SDL_Event key(int type, int sym) {
+    SDL_Event e{};
+    e.type = static_cast<Uint8>(type);
+    e.key.keysym.sym = static_cast<SDLKey>(sym);
+    return e;
+}
+
+SDL_Event mouse(int type, int x, int y) {
+    SDL_Event e{};
+    e.type = static_cast<Uint8>(type);
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = static_cast<Uint16>(x);
+        e.motion.y = static_cast<Uint16>(y);
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<Uint16>(x);
+        e.button.y = static_cast<Uint16>(y);
+    }
+    return e;
+}
+
+class MainLoop : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        pending.clear();
+        sleeps.clear();
+        log_lines.clear();
+        std::memset(script_axes, 0, sizeof script_axes);
+        script_axis_count = 0;
+        std::memset(key_state, 0, sizeof key_state);
+        std::memset(prev_key_state, 0, sizeof prev_key_state);
+        pad_bits = prev_pad_bits = 0;
+        input_init();
+        options_set_defaults(&options);
+        switch_on_tick = -1;
+        ticks_seen = 0;
+        current_state = &state_a;
+        running = 1;
+        clock_now = 1000;
+        main_loop_start(clock_now);
+    }
+
+    // Runs one pass that finds elapsed_ms since the last tick time.
+    void pass_after(uint32_t elapsed_ms) {
+        clock_now = main_last_tick_time() + elapsed_ms;
+        log_lines.clear();
+        main_pass(&script_io);
+    }
+
+    int count(const std::string &line) const {
+        int n = 0;
+        for (const auto &l : log_lines)
+            n += l == line;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST(TickSchedule, Table) {
+    struct {
+        uint32_t elapsed;
+        int ticks;
+        uint32_t sleep;
+        uint32_t advance; // of the last tick time
+    } cases[] = {
+        {0, 1, 33, 33},    {10, 1, 23, 33},   {32, 1, 1, 33},   {33, 1, 0, 33},   {40, 1, 0, 33},
+        {66, 2, 0, 66},    {165, 5, 0, 165},  {197, 5, 0, 165}, {198, 5, 0, 198}, {200, 5, 0, 200},
+        {5000, 5, 0, 5000},
+    };
+    for (const auto &c : cases) {
+        uint32_t last = 4000000000u; // close to the wrap of the millisecond counter
+        const uint32_t now = last + c.elapsed;
+        const tick_plan plan = main_schedule_ticks(now, &last);
+        EXPECT_EQ(plan.ticks, c.ticks) << c.elapsed;
+        EXPECT_EQ(plan.sleep_ms, c.sleep) << c.elapsed;
+        EXPECT_EQ(last - 4000000000u, c.advance) << c.elapsed;
+    }
+}
+
+TEST_F(MainLoop, FortyMillisecondsRunOneTickAndKeepTheRemainder) {
+    const uint32_t before = main_last_tick_time();
+    pass_after(40);
+    EXPECT_EQ(count("a:tick"), 1);
+    EXPECT_EQ(main_last_tick_time(), before + 33);
+    EXPECT_TRUE(sleeps.empty());
+    // The kept 7 ms plus 26 more make the next tick due without sleeping.
+    pass_after(33);
+    EXPECT_EQ(count("a:tick"), 1);
+    EXPECT_TRUE(sleeps.empty());
+}
+
+TEST_F(MainLoop, TwoHundredMillisecondsRunFiveTicksAndReset) {
+    pass_after(200);
+    EXPECT_EQ(count("a:tick"), 5);
+    EXPECT_EQ(main_last_tick_time(), clock_now);
+    pass_after(10);
+    EXPECT_EQ(count("a:tick"), 1);
+    EXPECT_EQ(sleeps, (std::vector<uint32_t>{23}));
+}
+
+TEST_F(MainLoop, PassOrder) {
+    pending.push_back(key(SDL_KEYDOWN, 'k'));
+    pass_after(66);
+    EXPECT_EQ(log_lines, (std::vector<std::string>{"a:key 107", "a:tick", "a:tick", "clear",
+                                                   "a:draw", "swap"}));
+}
+
+TEST_F(MainLoop, HeldKeyIsPressedOnce) {
+    pending.push_back(key(SDL_KEYDOWN, 'k'));
+    pass_after(33);
+    EXPECT_EQ(count("a:key 107"), 1);
+    for (int i = 0; i < 3; i++) {
+        pass_after(33);
+        EXPECT_EQ(count("a:key 107"), 0);
+    }
+    pending.push_back(key(SDL_KEYUP, 'k'));
+    pass_after(33);
+    pending.push_back(key(SDL_KEYDOWN, 'k'));
+    pass_after(33);
+    EXPECT_EQ(count("a:key 107"), 1);
+}
+
+TEST_F(MainLoop, KeyPressedAndReleasedWithinAPassIsNotReported) {
+    pending.push_back(key(SDL_KEYDOWN, 'k'));
+    pending.push_back(key(SDL_KEYUP, 'k'));
+    pass_after(33);
+    EXPECT_EQ(count("a:key 107"), 0);
+}
+
+TEST_F(MainLoop, HeldKeyReleasedAndPressedAgainWithinAPassIsNotReported) {
+    pending.push_back(key(SDL_KEYDOWN, 'k'));
+    pass_after(33);
+    pending.push_back(key(SDL_KEYUP, 'k'));
+    pending.push_back(key(SDL_KEYDOWN, 'k'));
+    pass_after(33);
+    EXPECT_EQ(count("a:key 107"), 0);
+}
+
+TEST_F(MainLoop, KeysAreReportedInAscendingOrder) {
+    pending.push_back(key(SDL_KEYDOWN, 'z'));
+    pending.push_back(key(SDL_KEYDOWN, 'b'));
+    pass_after(33);
+    EXPECT_EQ(log_lines[0], "a:key 98");
+    EXPECT_EQ(log_lines[1], "a:key 122");
+}
+
+TEST_F(MainLoop, MotionAndButtonInOnePassShareTheLastPosition) {
+    pending.push_back(mouse(SDL_MOUSEMOTION, 10, 20));
+    pending.push_back(mouse(SDL_MOUSEBUTTONDOWN, 30, 40));
+    pass_after(33);
+    EXPECT_EQ(log_lines[0], "a:motion 30,40");
+    EXPECT_EQ(log_lines[1], "a:down 30,40");
+    EXPECT_EQ(mouse_x, 30);
+    EXPECT_EQ(mouse_y, 40);
+    // A button event alone does not move the remembered pointer.
+    pending.push_back(mouse(SDL_MOUSEBUTTONUP, 50, 60));
+    pass_after(33);
+    EXPECT_EQ(log_lines[0], "a:up 50,60");
+    EXPECT_EQ(mouse_x, 30);
+}
+
+TEST_F(MainLoop, SwitchInTheFirstTickSendsTheRestToTheNewState) {
+    switch_on_tick = 0;
+    pass_after(100);
+    EXPECT_EQ(log_lines, (std::vector<std::string>{"a:tick", "b:tick", "b:tick", "clear",
+                                                   "b:draw", "swap"}));
+}
+
+TEST_F(MainLoop, SwitchInAnEventHandlerTakesEffectForTheNextCall) {
+    pending.push_back(key(SDL_KEYDOWN, 'x'));
+    pending.push_back(key(SDL_KEYDOWN, 'y'));
+    pass_after(33);
+    EXPECT_EQ(log_lines[0], "a:key 120");
+    EXPECT_EQ(log_lines[1], "b:key 121");
+    EXPECT_EQ(log_lines[2], "b:tick");
+}
+
+TEST_F(MainLoop, PadBitsAreReportedOnceWhenTheyBecomeSet) {
+    script_axis_count = NUM_PAD_AXES;
+    script_axes[3] = 20000;
+    script_axes[0] = -20000;
+    pass_after(33);
+    EXPECT_EQ(log_lines[0], "a:pad 1");
+    EXPECT_EQ(log_lines[1], "a:pad 6");
+    pass_after(33);
+    EXPECT_EQ(count("a:pad 1") + count("a:pad 6"), 0);
+}
+
+TEST_F(MainLoop, QuitEndsTheLoopAfterThePassCompletes) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    pending.push_back(quit);
+    pass_after(33);
+    EXPECT_EQ(running, 0);
+    EXPECT_EQ(count("a:tick"), 1);
+    EXPECT_EQ(count("a:draw"), 1);
+}
+
+TEST_F(MainLoop, ControlBitsAreSampledBeforeTheTicks) {
+    options.control_type = CONTROL_KEYBOARD;
+    pending.push_back(key(SDL_KEYDOWN, 'd'));
+    pass_after(33);
+    EXPECT_EQ(control_bits & 0xFFu, static_cast<unsigned>(MOVE_RIGHT));
+}

@@ -1,0 +1,102 @@
+#include "gfx/gl_util.h"
+
+#include "gfx/image.h"
+#include "test_support.h"
+
+#include <GL/gl.h>
+#include <vector>
+
+namespace {
+
+image *solid_image(uint32_t pixel) {
+    image *img = image_new(4, 2);
+    for (int i = 0; i < 8; i++)
+        img->bits[i] = pixel;
+    return img;
+}
+
+std::vector<uint32_t> texture_pixels(unsigned name) {
+    std::vector<uint32_t> pixels(8);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+} // namespace
+
+TEST(TextureTable, HandlesSurviveGrowthReleaseAndRestore) {
+    gl_test_window();
+    texture_table_free();
+    std::vector<int> handles;
+    std::vector<unsigned> names;
+    for (uint32_t i = 0; i < 10; i++) {
+        handles.push_back(texture_register(solid_image(0xff000000u | i)));
+        names.push_back(texture_gl_id(handles.back()));
+    }
+    EXPECT_EQ(handles.front(), 1);
+    EXPECT_EQ(handles.back(), 10);
+    EXPECT_EQ(texture_table_capacity(), 10);
+    handles.push_back(texture_register(solid_image(0xff0000ffu)));
+    EXPECT_EQ(handles.back(), 11);
+    EXPECT_EQ(texture_table_capacity(), 20);
+    for (int i = 0; i < 10; i++)
+        EXPECT_EQ(texture_gl_id(handles[i]), names[i]);
+
+    texture_release_all();
+    for (size_t i = 0; i < names.size(); i++) {
+        EXPECT_EQ(texture_gl_id(handles[i]), 0u);
+        EXPECT_EQ(glIsTexture(names[i]), GL_FALSE);
+    }
+    texture_restore_all();
+    for (size_t i = 0; i < handles.size(); i++) {
+        const unsigned name = texture_gl_id(handles[i]);
+        EXPECT_NE(name, 0u);
+        EXPECT_EQ(glIsTexture(name), GL_TRUE);
+        const uint32_t expected = i < 10 ? 0xff000000u | static_cast<uint32_t>(i) : 0xff0000ffu;
+        EXPECT_EQ(texture_pixels(name), std::vector<uint32_t>(8, expected));
+    }
+
+    EXPECT_EQ(fatal_message_of([] { texture_restore_all(); }), "p->gl_texture_id == 0");
+    texture_table_free();
+    EXPECT_EQ(texture_table_count(), 0);
+    EXPECT_EQ(texture_table_capacity(), 0);
+}
+
+TEST(TextureTable, UploadUsesRepeatAndLinearFiltering) {
+    gl_test_window();
+    image *img = solid_image(0xffffffffu);
+    const unsigned name = texture_upload(img);
+    glBindTexture(GL_TEXTURE_2D, name);
+    GLint value;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &value);
+    EXPECT_EQ(value, GL_REPEAT);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &value);
+    EXPECT_EQ(value, GL_LINEAR);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &value);
+    EXPECT_EQ(value, 4); // no resizing to powers of two needed here, none made
+    // The attribute state is restored: 2-D texturing stays as it was.
+    EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_FALSE);
+    glDeleteTextures(1, &name);
+    image_free(img);
+}
+
+TEST(Material, SetsDiffuseSpecularShininessAndLeavesAmbient) {
+    gl_test_window();
+    const GLfloat ambient[4] = {0.3f, 0.2f, 0.1f, 1.f};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
+    const material m = {{.1f, .1f, .1f}, {.8f, .8f, .8f}, {1, 1, 1}, 95};
+    gl_set_material(&m, 1.f);
+    GLfloat value[4];
+    for (GLenum face : {GL_FRONT, GL_BACK}) {
+        glGetMaterialfv(face, GL_DIFFUSE, value);
+        EXPECT_FLOAT_EQ(value[0], .8f);
+        EXPECT_FLOAT_EQ(value[3], 1.f);
+        glGetMaterialfv(face, GL_SPECULAR, value);
+        EXPECT_FLOAT_EQ(value[1], 1.f);
+        EXPECT_FLOAT_EQ(value[3], 1.f);
+        glGetMaterialfv(face, GL_SHININESS, value);
+        EXPECT_FLOAT_EQ(value[0], 95.f);
+        glGetMaterialfv(face, GL_AMBIENT, value);
+        EXPECT_FLOAT_EQ(value[0], .3f);
+    }
+}

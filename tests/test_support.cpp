@@ -1,0 +1,83 @@
+// Shared helpers of the test program.
+#include "test_support.h"
+
+#include "app/fatal.h"
+
+#include <GL/glew.h>
+#include <SDL/SDL.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void throwing_handler(const char *message) { throw fatal_exception(message); }
+
+bool window_open = false;
+
+} // namespace
+
+fatal_catcher::fatal_catcher() { fatal_set_handler(throwing_handler); }
+fatal_catcher::~fatal_catcher() { fatal_set_handler(nullptr); }
+
+void gl_test_window() {
+    if (window_open)
+        return;
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "GL tests need an X display (run under xvfb-run)";
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 1);
+    ASSERT_NE(SDL_SetVideoMode(800, 600, 0, SDL_OPENGL), nullptr) << SDL_GetError();
+    SDL_WM_SetCaption("Kelvaris", "Kelvaris");
+    ASSERT_EQ(glewInit(), static_cast<GLenum>(GLEW_OK));
+    glViewport(0, 0, 800, 600);
+    window_open = true;
+}
+
+unsigned gl_read_pixel(int x, int y) {
+    unsigned char rgb[3];
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    return (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+}
+
+std::string source_path(const std::string &relative) {
+    return std::string(KELVARIS_SOURCE_DIR) + "/" + relative;
+}
+
+std::string fixture_path(const std::string &relative) {
+    return source_path("tests/fixtures/" + relative);
+}
+
+scratch_dir::scratch_dir() {
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/kelvaris-test-XXXXXX";
+    char *made = mkdtemp(pattern.data());
+    if (!made)
+        throw std::runtime_error("mkdtemp failed");
+    path = made;
+}
+
+scratch_dir::~scratch_dir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+void write_file(const std::string &path, const std::string &contents) {
+    std::ofstream out(path, std::ios::binary);
+    out << contents;
+}
+
+std::string read_file(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void change_directory(const std::string &dir) {
+    if (chdir(dir.c_str()) != 0)
+        throw std::runtime_error("chdir " + dir + " failed");
+}
+
+std::string current_directory() { return std::filesystem::current_path().string(); }

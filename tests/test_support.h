@@ -1,0 +1,68 @@
+// Shared helpers of the test program: catching fatal errors in-process,
+// the one GL window, paths of fixtures and scratch folders.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+
+// Thrown by the test handler of fatal_error; what() is the message.
+struct fatal_exception : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Installs the throwing fatal handler for the lifetime of the object.
+struct fatal_catcher {
+    fatal_catcher();
+    ~fatal_catcher();
+};
+
+// Runs fn and returns the fatal message it ended with; fails the test if it returned normally.
+template <typename Fn> std::string fatal_message_of(Fn fn) {
+    fatal_catcher catcher;
+    try {
+        fn();
+    } catch (const fatal_exception &e) {
+        return e.what();
+    }
+    ADD_FAILURE() << "expected a fatal error";
+    return "";
+}
+
+// Opens the shared 800x600 GL window on first use (with GLEW initialised).
+void gl_test_window();
+
+// Reads back the colour of one window pixel (origin bottom left) as 0xRRGGBB.
+unsigned gl_read_pixel(int x, int y);
+
+std::string source_path(const std::string &relative);
+std::string fixture_path(const std::string &relative);
+
+// A fresh empty folder under the system's temporary folder, removed on destruction.
+struct scratch_dir {
+    std::string path;
+    scratch_dir();
+    ~scratch_dir();
+    std::string file(const std::string &name) const { return path + "/" + name; }
+};
+
+void write_file(const std::string &path, const std::string &contents);
+std::string read_file(const std::string &path);
+
+// Runs fn with the working directory changed to dir, then changes back.
+template <typename Fn> void in_directory(const std::string &dir, Fn fn);
+
+void change_directory(const std::string &dir);
+std::string current_directory();
+
+template <typename Fn> void in_directory(const std::string &dir, Fn fn) {
+    const std::string before = current_directory();
+    change_directory(dir);
+    try {
+        fn();
+    } catch (...) {
+        change_directory(before);
+        throw;
+    }
+    change_directory(before);
+}
