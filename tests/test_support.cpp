@@ -81,3 +81,7 @@ void change_directory(const std::string &dir) {
 }
 
 std::string current_directory() { return std::filesystem::current_path().string(); }
+
+std::string tool_path(const std::string &name) {
+    return std::string(KELVARIS_BUILD_DIR) + "/tools/" + name + "/" + name;
+}

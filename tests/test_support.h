@@ -66,3 +66,6 @@ template <typename Fn> void in_directory(const std::string &dir, Fn fn) {
     }
     change_directory(before);
 }
+
+// Path of a tool built by this build tree: tools/<name>/<name>.
+std::string tool_path(const std::string &name);
