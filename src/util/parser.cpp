@@ -1,0 +1,94 @@
+// Shared pieces of the text-file parsers.
+#include "util/parser.h"
+
+#include "app/fatal.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+int parser_line = 1;
+
+void parser_error(const char *message) { fatal_error("error on line %d: %s", parser_line, message); }
+
+bool parser_read_file(const char *path, std::string *contents) {
+    FILE *file = std::fopen(path, "r");
+    if (!file)
+        return false;
+    contents->clear();
+    char buffer[8192];
+    size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        contents->append(buffer, count);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+bool scan_is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool scan_is_name_start(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+bool scan_is_name_char(char c) { return scan_is_name_start(c) || scan_is_digit(c) || c == '-'; }
+
+void scan_skip_blanks(scan_cursor *cursor) {
+    while (cursor->at < cursor->end) {
+        const char c = *cursor->at;
+        if (c == ' ' || c == '\t' || c == '\r') {
+            cursor->at++;
+        } else if (c == '\n') {
+            parser_line++;
+            cursor->at++;
+        } else if (c == '#') {
+            while (cursor->at < cursor->end && *cursor->at != '\n')
+                cursor->at++;
+        } else {
+            break;
+        }
+    }
+}
+
+size_t scan_name_length(const scan_cursor *cursor) {
+    const char *p = cursor->at;
+    if (p == cursor->end || !scan_is_name_start(*p))
+        return 0;
+    while (p < cursor->end && scan_is_name_char(*p))
+        p++;
+    return static_cast<size_t>(p - cursor->at);
+}
+
+size_t scan_integer_length(const scan_cursor *cursor) {
+    const char *p = cursor->at;
+    if (p < cursor->end && *p == '-')
+        p++;
+    const char *digits = p;
+    while (p < cursor->end && scan_is_digit(*p))
+        p++;
+    return p == digits ? 0 : static_cast<size_t>(p - cursor->at);
+}
+
+int32_t scan_integer_value(const char *text, size_t length) {
+    const std::string copy(text, length);
+    return static_cast<int32_t>(std::strtoll(copy.c_str(), nullptr, 10));
+}
+
+std::string scan_string(scan_cursor *cursor) {
+    std::string value;
+    cursor->at++; // opening quote
+    while (cursor->at < cursor->end) {
+        char c = *cursor->at++;
+        if (c == '"')
+            break;
+        if (c == '\\' && cursor->at < cursor->end)
+            c = *cursor->at++;
+        value.push_back(c);
+    }
+    return value;
+}
+
+void scan_invalid_char(char c) {
+    std::printf("invalid char '%c'\n", c);
+    std::fflush(stdout);
+    parser_error("invalid character");
+}

@@ -1,0 +1,45 @@
+// What the three text-file parsers (levels, settings, font definitions) share:
+// the line counter and error routine, reading a file into memory, and the
+// lexical pieces whose rules agree in all three grammars (blanks and comments,
+// names, strings, plain integers, the invalid-character report).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Line of the scanner's position in the file being parsed, from 1.
+extern int parser_line;
+
+// Ends the program with "error on line %d: %s".
+[[noreturn]] void parser_error(const char *message);
+
+// Reads the whole file; false (with errno set) if it cannot be opened or read.
+bool parser_read_file(const char *path, std::string *contents);
+
+// A position in the text being scanned.
+struct scan_cursor {
+    const char *at;
+    const char *end;
+};
+
+// Skips spaces, tabs, carriage returns, line feeds (counting them in
+// parser_line) and "#" comments up to the next line feed.
+void scan_skip_blanks(scan_cursor *cursor);
+
+bool scan_is_name_start(char c);
+bool scan_is_name_char(char c);
+bool scan_is_digit(char c);
+
+// Length of the name at the cursor: a letter or "_", then letters, digits, "_" or "-"; 0 if none.
+size_t scan_name_length(const scan_cursor *cursor);
+// Length of an optional "-" followed by one or more digits at the cursor; 0 if none.
+size_t scan_integer_length(const scan_cursor *cursor);
+// The 32-bit value of an integer token's text.
+int32_t scan_integer_value(const char *text, size_t length);
+// Reads a string literal whose opening quote is at the cursor: a backslash
+// takes the next character literally, the end of the file ends the string,
+// line feeds inside it belong to it and are not counted.
+std::string scan_string(scan_cursor *cursor);
+// Reports a character no rule accepts: "invalid char '%c'" on standard output,
+// then parser_error("invalid character").
+[[noreturn]] void scan_invalid_char(char c);
