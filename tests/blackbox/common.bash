@@ -1,0 +1,40 @@
+# Helpers for black-box tests: run the real game from a scratch folder that
+# holds a copy of data/, on the X display the suite runs under.
+game=$1
+source_dir=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Copies the game's data into the scratch folder.
+copy_data() { cp -r "$source_dir/data" "$scratch/data"; rm -f "$scratch"/data/options.txt "$scratch"/data/highscores.txt; }
+
+# Starts the game in the background from the scratch folder; sets game_pid.
+start_game() {
+  (cd "$scratch" && ALSOFT_DRIVERS=null exec "$game" "$@" >"$scratch/stdout" 2>"$scratch/stderr") &
+  game_pid=$!
+}
+
+# Waits up to 30 s for the window named Kelvaris; prints its id.
+wait_for_window() {
+  local w
+  for _ in $(seq 300); do
+    w=$(xdotool search --name '^Kelvaris$' 2>/dev/null | head -n 1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    kill -0 "$game_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to 30 s for the game to end; sets status to its exit status.
+wait_for_exit() {
+  for _ in $(seq 300); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$game_pid" 2>/dev/null && { kill -KILL "$game_pid"; fail "game did not exit"; }
+  wait "$game_pid"
+  status=$?
+}
