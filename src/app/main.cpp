@@ -36,6 +36,7 @@ constexpr const char *OPTIONS_FILE = "options.txt";
 
 uint32_t last_tick_time = 0;
 SDL_Joystick *joystick = nullptr;
+bool options_forced = false;
 
 // Until the settings file is read, the flags land in a zeroed record.
 general_settings startup_general_settings;
@@ -139,14 +140,21 @@ void set_base_gl_state() {
     glDisable(GL_COLOR_MATERIAL);
 }
 
-void startup(int argc, char **argv) {
+} // namespace
+
+void main_startup(int argc, char **argv, const options_record *forced_options) {
     if (chdir(DATA_DIRECTORY) != 0)
         fatal_error("chdir to `%s' failed: %s\n", DATA_DIRECTORY, std::strerror(errno));
     input_init();
 
     options.general = &startup_general_settings;
-    if (!options_read(&options, OPTIONS_FILE))
+    options_forced = forced_options != nullptr;
+    if (forced_options) {
+        options = *forced_options;
+        options.general = &startup_general_settings;
+    } else if (!options_read(&options, OPTIONS_FILE)) {
         options_set_defaults(&options);
+    }
     options_sanitize(&options);
     read_command_line(argc, argv);
 
@@ -178,19 +186,18 @@ void startup(int argc, char **argv) {
     main_loop_start(SDL_GetTicks());
 }
 
-void shutdown() {
+void main_shutdown() {
     audio_shutdown();
     shader_programs_destroy();
     shader_context_destroy();
     texture_table_free();
     SDL_Quit();
-    options_write(&options, OPTIONS_FILE);
+    if (!options_forced)
+        options_write(&options, OPTIONS_FILE);
 }
 
-} // namespace
-
-const main_loop_io sdl_loop_io = {sdl_poll_event, sdl_get_ticks,    sdl_delay,
-                                  sdl_read_pad_axes, gl_clear_buffers, sdl_swap_buffers};
+const main_loop_io sdl_loop_io = {sdl_poll_event,    sdl_get_ticks,    sdl_delay,
+                                  sdl_read_pad_axes, gl_clear_buffers, sdl_swap_buffers, 1};
 
 void state_ignore_tick(const game_state_table *) {}
 void state_ignore_position(const game_state_table *, int, int) {}
@@ -287,15 +294,17 @@ void main_pass(const main_loop_io *io) {
         current_state->tick(current_state);
     }
 
+    if (!io->draw)
+        return;
     io->clear_buffers();
     current_state->draw(current_state);
     io->swap_buffers();
 }
 
 int main_run(int argc, char **argv) {
-    startup(argc, argv);
+    main_startup(argc, argv, nullptr);
     while (running)
         main_pass(&sdl_loop_io);
-    shutdown();
+    main_shutdown();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 union SDL_Event;
+struct options_record;
 
 // One top-level state: seven operations, always in this order. Each receives
 // its own table; a state that ignores an event supplies a no-op.
@@ -62,6 +63,7 @@ struct main_loop_io {
     int (*read_pad_axes)(int16_t *axes); // number of axes read, 0 without a joystick
     void (*clear_buffers)();
     void (*swap_buffers)();
+    int draw; // 0: a pass runs its ticks but draws nothing (headless runs of the driver)
 };
 
 // The platform the game itself runs on.
@@ -72,6 +74,13 @@ void main_loop_start(uint32_t now);
 uint32_t main_last_tick_time();
 // One pass of the main loop: input, dispatch, control bits, ticks, draw.
 void main_pass(const main_loop_io *io);
+
+// Start-up, from changing into data/ to entering the main menu. With
+// forced_options the options file is neither read nor, at shutdown, written.
+void main_startup(int argc, char **argv, const options_record *forced_options);
+// Releases everything; writes the options and high-score files unless the
+// options were forced at start-up.
+void main_shutdown();
 
 // The whole program: start-up, the loop until quit, shutdown. Returns the exit status.
 int main_run(int argc, char **argv);

@@ -1,0 +1,31 @@
+// Runs the real game, start-up, state tables and all, pass by pass without
+// the wall clock: input is scripted, the clock advances exactly as many ticks
+// as asked, and after any pass the caller can read the game's records. Used
+// by tests, the demo recorder, the balance tool and the benchmarks.
+#pragma once
+
+#include <cstdint>
+
+struct options_record;
+
+// Starts the game from root (the folder that holds data/) with the given
+// options (the options file is neither read nor written), or with keyboard
+// controls in an 800 x 600 window when options is null. Needs an X display.
+void driver_start(const char *root, const options_record *options);
+void driver_stop();
+
+// Input delivered with the next pass.
+void driver_key_down(int key);
+void driver_key_up(int key);
+// A key that goes down and comes up in separate passes: one key_pressed.
+void driver_tap_key(int key);
+void driver_mouse_motion(int x, int y);
+void driver_mouse_button(int down, int x, int y);
+void driver_set_pad_axes(const int16_t *axes, int count);
+
+// Whether passes draw (and swap) their frame; off by default for speed.
+void driver_set_drawing(int on);
+// One pass of the main loop that runs ticks ticks (1 to 5).
+void driver_pass(int ticks);
+// count passes of one tick each.
+void driver_run_ticks(int count);
