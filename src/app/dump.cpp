@@ -1,4 +1,8 @@
-// State dumps and the demo. Until they land, the demo has nothing to play.
+// State dumps and the demo. Until they land, the demo has nothing to play and
+// Tab records nothing.
 #include "app/dump.h"
 
 void demo_enter() {}
+void dump_toggle() {}
+int dump_is_on() { return 0; }
+void dump_tick() {}

@@ -1,9 +1,96 @@
-// The game state: the game controller's tick and the in-game view.
+// The game controller and the in-game view: one game from "Play" to its end,
+// the game record and the inner states, the camera, and the game state's
+// tick and draw.
 #pragma once
 
+#include <cstdint>
+
+struct arena;
 struct game_state_table;
+
+// The game record; its 56 bytes are dumped as they lie, so the fields keep this order.
+struct game_record {
+    int32_t score;
+    int32_t lives;     // reserve ships, not counting the one in play
+    int32_t foes_left; // foes of the current wave not yet destroyed
+    int32_t cur_wave;
+    int32_t cur_level;
+    int32_t tics;       // ticks of the whole game
+    int32_t multiplier; // 1..5
+    int32_t wave_timer; // ticks left for the wave
+    float cam_x, cam_y, cam_z; // translation applied to the world
+    int32_t multiplier_tics;
+    int32_t combo_display_tics;
+    int32_t combo_display_count;
+};
+
+static_assert(sizeof(game_record) == 56, "the game record is dumped as it lies");
+
+extern game_record gc;
+
+enum inner_state_value : int {
+    IS_GET_READY = 0,
+    IS_IN_GAME = 1,
+    IS_SHIP_DESTROYED = 2,
+    IS_WAVE_CLEARED = 3,
+    IS_WAVE_TRANSITION = 4,
+    IS_GAME_OVER_TALLY = 5,
+    IS_GAME_OVER = 6,
+    IS_HIGH_SCORE_ENTRY = 7,
+    IS_LEVEL_CLEARED_TALLY = 8,
+    IS_LEVEL_TRANSITION = 9,
+};
+
+struct inner_state_record {
+    int state;
+    int tics; // ticks since the state was entered
+};
+
+extern inner_state_record inner_state;
+// The arena of the wave being played; null before the first game.
+extern arena *current_arena;
+
+// Durations and moments of the inner states, in ticks.
+constexpr int WAVE_TICKS = 1350;
+constexpr int SHIP_ARRIVES_TICKS = 40;
+constexpr int GET_READY_TICKS = 80;
+constexpr int SHIP_DESTROYED_TICKS = 100;
+constexpr int WAVE_CLEARED_TICKS = 50;
+constexpr int WAVE_TRANSITION_TICKS = 70;
+constexpr int LAST_WAVE_TRANSITION_TICKS = 35;
+constexpr int TALLY_FADE_TICKS = 60;
+constexpr int GAME_OVER_TICKS = 150;
+constexpr int LEVEL_TRANSITION_TICKS = 80;
+constexpr int STARTING_LIVES = 2;
 
 extern const game_state_table game_state;
 
 // New-game initialisation, run by start_game.
 void game_new();
+void level_start();
+void wave_start();
+void set_inner_state(int state);
+// Spends a reserve ship on a fresh ship at the centre.
+void ship_lost();
+void game_over();
+// 0 while the ship, shots, bombs, laser and foes are frozen and hidden.
+int entities_active();
+// One game tick (the game state's tick).
+void game_tick();
+void game_key_pressed(int key);
+
+// Camera
+constexpr float CAMERA_START_Z = -52.37f;
+constexpr float CAMERA_PLAY_Z = -12.37f;
+constexpr float CAMERA_TRANSITION_Z = -37.11f;
+
+void camera_reset();
+void camera_update();
+// Translates the modelview matrix by the camera and sets up the light.
+void camera_transform();
+// Multiplies the modelview matrix by the backdrop's rotation for this moment.
+void backdrop_orientation();
+// The backdrop's brightness for this moment.
+float backdrop_fade();
+// The game state's draw.
+void game_draw();

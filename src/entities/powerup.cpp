@@ -1,0 +1,8 @@
+// Power-ups on the field land with the foes that drop them; until then there are none.
+#include "entities/powerup.h"
+
+void powerups_load() {}
+void powerups_reset() {}
+void powerups_update() {}
+void powerups_draw() {}
+void powerup_spawn(const vec2 *, int) {}

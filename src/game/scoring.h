@@ -1,0 +1,73 @@
+// Points, the multiplier, combo chains, the time bonus and the statistics
+// that count up into a bonus at the end of a level or game; also the drawing
+// of fixed-width numbers and of the statistics tables.
+#pragma once
+
+#include "util/vec.h"
+
+#include <cstdint>
+
+struct stats_record {
+    int32_t play_tics;     // ticks spent in play
+    int32_t combos;        // combos scored
+    int32_t shots_missed;  // player shots removed by a wall
+    int32_t shots_fired;   // player shots fired
+    int32_t waves_cleared;
+};
+
+extern stats_record level_stats; // cleared when a level starts
+extern stats_record game_stats;  // cleared when a game starts
+
+// The count-up of the end-of-level and end-of-game tables.
+struct final_stats {
+    int time, accuracy, combos, waves;                 // seconds, percent, counts
+    int shown_time, shown_accuracy, shown_combos, shown_waves;
+    int bonus;      // points earned by the count-up so far
+    int count_step; // ticks since the last unit was counted
+};
+
+extern final_stats stats_final;
+
+constexpr int COMBO_WINDOW_TICKS = 3;   // a kill within this many ticks of the last extends the chain
+constexpr int COMBO_MIN_KILLS = 3;
+constexpr int COMBO_POINTS_PER_KILL = 30;
+constexpr int COMBO_DISPLAY_TICKS = 60; // drawn frames
+constexpr int MULTIPLIER_RISE_TICKS = 800;
+constexpr int MAX_MULTIPLIER = 5;
+constexpr int TIME_BONUS_THRESHOLD = 900; // wave timer ticks
+constexpr int TIME_BONUS_PER_TICK = 5;
+
+// A player kill worth points at pos (only while playing).
+void score_kill(vec2 pos, int points);
+// Once per play tick: the multiplier and the end of a combo chain.
+void scoring_tick();
+// Closes any open chain without scoring it.
+void combo_reset();
+// Leftover wave time as points, when the wave was cleared early enough.
+void time_bonus();
+void stats_clear(stats_record *stats);
+// Takes the final values of a statistics record and restarts the count-up.
+void stats_finalize(const stats_record *stats);
+// One tick of the count-up; 0 once everything is counted.
+int stats_count_step();
+
+// Width of the characters "0" to "9" in the medium font, measured at start-up.
+extern int digit_widths[10];
+
+// Draws value right-aligned in cells fixed-width cells at the modelview
+// origin; pad 1 draws leading zeros.
+void draw_number(int value, int pad, int cells);
+
+// One row of a statistics table: a label (null for an empty row) and what draws its value.
+struct stats_row {
+    const char *label;
+    void (*draw_value)();
+};
+
+constexpr int GAME_OVER_ROWS = 8;
+constexpr int LEVEL_CLEARED_ROWS = 6;
+// "TIME:", "ACCURACY:", "COMBOS:", "WAVES:", empty, "BONUS:", empty, "RANK:".
+extern const stats_row stats_table_rows[GAME_OVER_ROWS];
+
+// Draws a table centred on the 800 x 600 HUD space, faded by alpha.
+void draw_stats_table(const stats_row *rows, int row_count, const char *title, float alpha);

@@ -1,0 +1,277 @@
+#include "app/driver.h"
+#include "app/main.h"
+#include "app/options.h"
+#include "entities/settings.h"
+#include "entities/ship.h"
+#include "game/in_game.h"
+#include "game/levels.h"
+#include "game/scoring.h"
+#include "game_flow_support.h"
+#include "ui/front_end.h"
+#include "ui/highscores.h"
+
+#include <SDL/SDL.h>
+
+TEST(GameController, NewGameStartsInGetReadyWithTheCameraHigh) {
+    new_game();
+    EXPECT_EQ(current_state, &game_state);
+    EXPECT_EQ(inner_state.state, IS_GET_READY);
+    EXPECT_EQ(inner_state.tics, 0);
+    EXPECT_EQ(gc.lives, 2);
+    EXPECT_EQ(gc.score, 0);
+    EXPECT_EQ(gc.multiplier, 1);
+    EXPECT_EQ(gc.cur_level, 0);
+    EXPECT_EQ(gc.cur_wave, 0);
+    EXPECT_EQ(gc.wave_timer, WAVE_TICKS);
+    EXPECT_EQ(gc.foes_left, 4);
+    EXPECT_EQ(current_arena, levels[0]->waves[0]->arena);
+    EXPECT_FLOAT_EQ(gc.cam_z, CAMERA_START_Z);
+    EXPECT_EQ(ship.alive, 0);
+}
+
+TEST(GameController, GetReadyTakesTheFirstShipFromTheReserveAtTic40) {
+    new_game();
+    driver_run_ticks(39);
+    EXPECT_EQ(inner_state.tics, 39);
+    EXPECT_EQ(ship.alive, 0);
+    EXPECT_EQ(entities_active(), 0);
+    driver_run_ticks(1);
+    EXPECT_EQ(ship.alive, 1);
+    EXPECT_EQ(gc.lives, 1);
+    EXPECT_EQ(entities_active(), 1);
+    EXPECT_EQ(ship.powerup_ticks[POWERUP_SHIELD], SPAWN_SHIELD_TICKS);
+    driver_run_ticks(39);
+    EXPECT_EQ(inner_state.state, IS_GET_READY);
+    driver_run_ticks(1);
+    EXPECT_EQ(inner_state.state, IS_IN_GAME);
+    EXPECT_EQ(inner_state.tics, 0);
+    EXPECT_EQ(gc.tics, 80);
+    EXPECT_EQ(gc.wave_timer, WAVE_TICKS); // the timer only runs in play
+}
+
+TEST(GameController, CameraSweepsDownDuringTheFirstGetReady) {
+    new_game();
+    driver_run_ticks(80);
+    EXPECT_GT(gc.cam_z, -14.f);
+    EXPECT_LT(gc.cam_z, -11.f);
+}
+
+TEST(GameController, WaveClearedTransitionAndNextWave) {
+    new_game();
+    ASSERT_TRUE(run_until_state(IS_IN_GAME, 100));
+    driver_run_ticks(10);
+    EXPECT_EQ(gc.wave_timer, WAVE_TICKS - 10);
+    const int before = gc.score;
+    gc.foes_left = 0;
+    driver_run_ticks(1);
+    EXPECT_EQ(inner_state.state, IS_WAVE_CLEARED);
+    EXPECT_EQ(gc.wave_timer, WAVE_TICKS - 11);
+    EXPECT_EQ(gc.score, before + (WAVE_TICKS - 11) * TIME_BONUS_PER_TICK);
+    EXPECT_EQ(level_stats.waves_cleared, 1);
+    EXPECT_EQ(game_stats.waves_cleared, 1);
+    EXPECT_EQ(level_stats.play_tics, 11);
+
+    ship.pos = {3.f, 2.f};
+    driver_run_ticks(49);
+    EXPECT_EQ(inner_state.state, IS_WAVE_CLEARED);
+    driver_run_ticks(1);
+    EXPECT_EQ(inner_state.state, IS_WAVE_TRANSITION);
+    EXPECT_EQ(ship.pos.x, 0.f);
+    EXPECT_EQ(ship.pos.y, 0.f);
+    EXPECT_EQ(entities_active(), 0);
+
+    driver_run_ticks(69);
+    EXPECT_EQ(inner_state.state, IS_WAVE_TRANSITION);
+    driver_run_ticks(1);
+    EXPECT_EQ(inner_state.state, IS_GET_READY);
+    EXPECT_EQ(gc.cur_wave, 1);
+    EXPECT_EQ(gc.wave_timer, WAVE_TICKS);
+    EXPECT_EQ(gc.foes_left, 3);
+    EXPECT_EQ(current_arena, levels[0]->waves[1]->arena);
+    // A living ship is moved back to the centre at tic 40 without spending a life.
+    const int lives = gc.lives;
+    driver_run_ticks(40);
+    EXPECT_EQ(gc.lives, lives);
+    EXPECT_EQ(ship.alive, 1);
+}
+
+TEST(GameController, LastWaveLeadsThroughTheLevelTableToTheNextLevel) {
+    new_game(0, 1);
+    ASSERT_TRUE(run_until_state(IS_IN_GAME, 100));
+    gc.foes_left = 0;
+    driver_run_ticks(1);
+    ASSERT_TRUE(run_until_state(IS_WAVE_TRANSITION, 60));
+    driver_run_ticks(34);
+    EXPECT_EQ(inner_state.state, IS_WAVE_TRANSITION);
+    driver_run_ticks(1);
+    EXPECT_EQ(inner_state.state, IS_LEVEL_CLEARED_TALLY);
+    EXPECT_EQ(stats_final.waves, 1);
+    // The count-up starts after the table has faded in and ends with the bonus in the score.
+    driver_run_ticks(60);
+    EXPECT_EQ(stats_final.shown_time, 0);
+    driver_run_ticks(1);
+    EXPECT_EQ(stats_final.shown_time, 1);
+    const int score_before = gc.score;
+    ASSERT_TRUE(run_until_state(IS_LEVEL_TRANSITION, 1000));
+    EXPECT_EQ(gc.score, score_before + stats_final.bonus);
+    EXPECT_EQ(stats_final.shown_waves, 1);
+    driver_run_ticks(79);
+    EXPECT_EQ(inner_state.state, IS_LEVEL_TRANSITION);
+    driver_run_ticks(1);
+    EXPECT_EQ(inner_state.state, IS_GET_READY);
+    EXPECT_EQ(gc.cur_level, 1);
+    EXPECT_EQ(gc.cur_wave, 0);
+    EXPECT_EQ(level_stats.waves_cleared, 0);
+    EXPECT_EQ(game_stats.waves_cleared, 1);
+}
+
+TEST(GameController, StartLevelAndWaveComeBackEveryTimeThatLevelStarts) {
+    new_game(1, 2);
+    EXPECT_EQ(gc.cur_level, 1);
+    EXPECT_EQ(gc.cur_wave, 2);
+    auto clear_level = [] {
+        for (;;) {
+            EXPECT_TRUE(run_until_state(IS_IN_GAME, 200));
+            gc.foes_left = 0;
+            driver_run_ticks(1);
+            EXPECT_TRUE(run_until_state(IS_WAVE_TRANSITION, 100));
+            const int level = gc.cur_level;
+            while (inner_state.state == IS_WAVE_TRANSITION)
+                driver_run_ticks(1);
+            if (inner_state.state == IS_LEVEL_CLEARED_TALLY) {
+                EXPECT_TRUE(run_until_state(IS_GET_READY, 2000));
+                EXPECT_NE(gc.cur_level, level);
+                return;
+            }
+        }
+    };
+    clear_level();
+    EXPECT_EQ(gc.cur_level, 0);
+    EXPECT_EQ(gc.cur_wave, 0);
+    clear_level();
+    EXPECT_EQ(gc.cur_level, 1);
+    EXPECT_EQ(gc.cur_wave, 2);
+    // The level-1 arenas were turned to the far side at load.
+    EXPECT_FLOAT_EQ(levels[1]->waves[0]->arena->center.y, 270.f);
+}
+
+TEST(GameController, ShipLossResumesTheWaveWhereItStopped) {
+    new_game();
+    ASSERT_TRUE(run_until_state(IS_IN_GAME, 100));
+    driver_run_ticks(30);
+    const int lives = gc.lives;
+    const int timer = gc.wave_timer;
+    const int play_tics = inner_state.tics;
+    drop_shield();
+    ship_hit(&ship.pos, 0.1f);
+    EXPECT_EQ(ship.alive, 0);
+    driver_run_ticks(1);
+    EXPECT_EQ(inner_state.state, IS_SHIP_DESTROYED);
+    EXPECT_EQ(gc.wave_timer, timer - 1);
+    driver_run_ticks(99);
+    EXPECT_EQ(inner_state.state, IS_SHIP_DESTROYED);
+    EXPECT_EQ(gc.wave_timer, timer - 1);
+    driver_run_ticks(1);
+    EXPECT_EQ(inner_state.state, IS_IN_GAME);
+    EXPECT_EQ(gc.lives, lives - 1);
+    EXPECT_EQ(ship.alive, 1);
+    EXPECT_EQ(gc.multiplier, 1);
+    // The next play tick is the one on which the loss was noticed.
+    driver_run_ticks(1);
+    EXPECT_EQ(inner_state.tics, play_tics + 1);
+}
+
+TEST(GameController, ShipLostWithoutReserveEndsTheGame) {
+    new_game();
+    ASSERT_TRUE(run_until_state(IS_IN_GAME, 100));
+    gc.lives = 0;
+    drop_shield();
+    ship_hit(&ship.pos, 0.1f);
+    driver_run_ticks(1);
+    EXPECT_EQ(inner_state.state, IS_SHIP_DESTROYED);
+    driver_run_ticks(99);
+    EXPECT_EQ(inner_state.state, IS_SHIP_DESTROYED);
+    driver_run_ticks(1);
+    EXPECT_EQ(inner_state.state, IS_GAME_OVER_TALLY);
+}
+
+TEST(GameController, WaveTimeRunningOutEndsTheGameWhateverTheReserve) {
+    new_game();
+    ASSERT_TRUE(run_until_state(IS_IN_GAME, 100));
+    gc.lives = 3;
+    drop_shield();
+    gc.wave_timer = 1;
+    driver_run_ticks(1);
+    EXPECT_EQ(gc.wave_timer, 0);
+    EXPECT_EQ(inner_state.state, IS_IN_GAME);
+    driver_run_ticks(1);
+    EXPECT_EQ(inner_state.state, IS_GAME_OVER_TALLY);
+    EXPECT_EQ(ship.alive, 0);
+}
+
+TEST(GameController, GameOverGoesToTheMenuOrTheHighScoreEntry) {
+    for (int score : {10, 1000000}) {
+        highscores_set_defaults();
+        new_game();
+        ASSERT_TRUE(run_until_state(IS_IN_GAME, 100));
+        gc.score = score;
+        gc.wave_timer = 0;
+        driver_run_ticks(1);
+        ASSERT_TRUE(run_until_state(IS_GAME_OVER, 2000));
+        driver_run_ticks(149);
+        EXPECT_EQ(current_state, &game_state);
+        driver_run_ticks(1);
+        if (highscore_qualifies(gc.score)) {
+            EXPECT_EQ(inner_state.state, IS_HIGH_SCORE_ENTRY) << score;
+            EXPECT_EQ(current_state, &high_score_entry_state) << score;
+        } else {
+            EXPECT_EQ(current_state, &main_menu_state) << score;
+        }
+        enter_main_menu();
+    }
+}
+
+TEST(GameController, TimeBonusTable) {
+    struct {
+        int timer_before;
+        int bonus;
+    } cases[] = {{1000, 999 * 5}, {901, 0}, {902, 901 * 5}};
+    for (const auto &c : cases) {
+        new_game();
+        ASSERT_TRUE(run_until_state(IS_IN_GAME, 100));
+        gc.wave_timer = c.timer_before;
+        gc.foes_left = 0;
+        const int score = gc.score;
+        driver_run_ticks(1);
+        EXPECT_EQ(inner_state.state, IS_WAVE_CLEARED);
+        EXPECT_EQ(gc.score - score, c.bonus) << c.timer_before;
+    }
+}
+
+TEST(GameController, EscapePausesAndTheGameWaitsFrozen) {
+    new_game();
+    driver_run_ticks(10);
+    driver_tap_key(SDLK_ESCAPE);
+    EXPECT_EQ(current_state, &pause_state);
+    const int tics = gc.tics;
+    driver_run_ticks(20);
+    EXPECT_EQ(gc.tics, tics);
+    resume_game();
+    driver_run_ticks(1);
+    EXPECT_EQ(gc.tics, tics + 1);
+}
+
+TEST(GameController, EntitiesActiveByState) {
+    struct {
+        int state, tics, active;
+    } cases[] = {
+        {IS_GET_READY, 39, 0},        {IS_GET_READY, 40, 1},       {IS_IN_GAME, 0, 1},
+        {IS_SHIP_DESTROYED, 5, 1},    {IS_WAVE_CLEARED, 5, 1},     {IS_WAVE_TRANSITION, 5, 0},
+        {IS_GAME_OVER_TALLY, 5, 1},   {IS_GAME_OVER, 5, 1},        {IS_HIGH_SCORE_ENTRY, 5, 1},
+        {IS_LEVEL_CLEARED_TALLY, 5, 0}, {IS_LEVEL_TRANSITION, 5, 0},
+    };
+    for (const auto &c : cases) {
+        inner_state = {c.state, c.tics};
+        EXPECT_EQ(entities_active(), c.active) << c.state << " " << c.tics;
+    }
+}
