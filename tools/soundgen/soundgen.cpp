@@ -1,7 +1,8 @@
 // soundgen: synthesises the game's sounds into a folder.
 //
 //   soundgen OUTPUT_FOLDER            the nine WAV effects and "virus.ogg"
-//   soundgen --fixture OUTPUT_FOLDER  "short.ogg", the tests' tiny music stream
+//   soundgen --fixture OUTPUT_FOLDER  "short.ogg" and "empty.ogg", the tests' tiny
+//                                     music streams
 //
 // Everything is computed from fixed seeds with plain arithmetic, so every run
 // writes the same bytes; the game's data folder holds the committed output.
@@ -50,7 +51,9 @@ bool write_fixture(const std::string &folder) {
     std::vector<double> tone(FIXTURE_FRAMES);
     for (int i = 0; i < FIXTURE_FRAMES; i++)
         tone[i] = 0.5 * dsp_sin(440.0 * i / FIXTURE_RATE);
-    return encode_ogg(folder + "/short.ogg", tone, {}, FIXTURE_RATE, 0.3f);
+    // A valid stream that holds no samples at all.
+    return encode_ogg(folder + "/short.ogg", tone, {}, FIXTURE_RATE, 0.3f) &&
+           encode_ogg(folder + "/empty.ogg", {}, {}, FIXTURE_RATE, 0.3f);
 }
 
 } // namespace
