@@ -130,12 +130,15 @@ double dsp_osc::sine(double hz) {
 }
 
 void dsp_svf::run(double in, double cutoff_hz, double q) {
-    double fraction = cutoff_hz / DSP_RATE;
-    if (fraction > 0.45)
-        fraction = 0.45;
-    if (fraction < 0.0001)
-        fraction = 0.0001;
-    const double g = dsp_sin(fraction * 0.5) / dsp_cos(fraction * 0.5); // tan(pi f / rate)
+    if (cutoff_hz != last_cutoff) {
+        last_cutoff = cutoff_hz;
+        double fraction = cutoff_hz / DSP_RATE;
+        if (fraction > 0.45)
+            fraction = 0.45;
+        if (fraction < 0.0001)
+            fraction = 0.0001;
+        g = dsp_sin(fraction * 0.5) / dsp_cos(fraction * 0.5); // tan(pi f / rate)
+    }
     const double k = 1.0 / q;
     const double a1 = 1.0 / (1.0 + g * (g + k));
     const double a2 = g * a1;
@@ -151,7 +154,10 @@ void dsp_svf::run(double in, double cutoff_hz, double q) {
 }
 
 double dsp_one_pole::lowpass(double in, double cutoff_hz) {
-    const double a = 1.0 - dsp_exp(-2.0 * DSP_PI * cutoff_hz / DSP_RATE);
+    if (cutoff_hz != last_cutoff) {
+        last_cutoff = cutoff_hz;
+        a = 1.0 - dsp_exp(-2.0 * DSP_PI * cutoff_hz / DSP_RATE);
+    }
     state += a * (in - state);
     return state;
 }

@@ -42,12 +42,14 @@ struct dsp_osc {
 // Zero-delay-feedback state-variable filter; cutoff may change every sample.
 struct dsp_svf {
     double ic1 = 0.0, ic2 = 0.0;
+    double last_cutoff = -1.0, g = 0.0; // tan is dear: reuse it while the cutoff holds
     double low = 0.0, band = 0.0, high = 0.0;
     void run(double in, double cutoff_hz, double q);
 };
 
 struct dsp_one_pole {
     double state = 0.0;
+    double last_cutoff = -1.0, a = 0.0;
     double lowpass(double in, double cutoff_hz);
 };
 
