@@ -80,6 +80,10 @@ bool sound_enabled() {
     return options.general && options.general->sound == 1;
 }
 
+void al_clear_errors() {
+    alGetError();
+}
+
 // Reads and clears the OpenAL error state.
 bool al_failed() {
     return alGetError() != AL_NO_ERROR;
@@ -233,7 +237,7 @@ void music_unqueue_all() {
         ALuint buffer = 0;
         alSourceUnqueueBuffers(music_source, 1, &buffer);
     }
-    al_failed();
+    al_clear_errors();
 }
 
 } // namespace
@@ -248,7 +252,7 @@ void audio_init() {
     if (!context)
         fatal_error("alcCreateContext failed");
     alcMakeContextCurrent(context);
-    al_failed();
+    al_clear_errors();
 
     open_music_stream();
 
@@ -359,6 +363,7 @@ int music_read_chunk(char *chunk) {
 void music_start() {
     if (!ready || music_playing)
         return;
+    al_clear_errors(); // effects check no errors: drop any they left before testing ours
     alSourcef(music_source, AL_GAIN, 1.0f);
     music_queue_and_play();
     music_playing = 1;
@@ -385,6 +390,7 @@ void music_fade_out() {
 void music_update() {
     if (!ready)
         return;
+    al_clear_errors(); // effects check no errors: drop any they left before testing ours
     if (music_fading) {
         alSourcef(music_source, AL_GAIN,
                   1.0f - static_cast<float>(fade_ticks) / static_cast<float>(MUSIC_FADE_STEPS));
@@ -412,7 +418,7 @@ void music_update() {
     ALuint buffer = 0;
     alSourceUnqueueBuffers(music_source, 1, &buffer);
     if (al_failed() || buffer == 0)
-        return;
+        return; // nothing came off the queue, so nothing is lost
     music_upload_and_queue(buffer, refill_chunk);
 }
 
