@@ -163,7 +163,8 @@ canvas canvas_resize(const canvas &c, int w, int h) {
 }
 
 void canvas_write_png(const canvas &c, blend_kind kind, const std::string &path) {
-    const bool alpha = kind == blend_kind::alpha;
+    const bool mask = kind == blend_kind::mask;
+    const bool alpha = kind == blend_kind::alpha || mask;
     const int channels = alpha ? 4 : 3;
     std::vector<png_byte> rows(static_cast<size_t>(c.w) * c.h * channels);
     auto byte = [](float v) { return static_cast<png_byte>(std::lround(clamp01(v) * 255.0f)); };
@@ -171,12 +172,12 @@ void canvas_write_png(const canvas &c, blend_kind kind, const std::string &path)
     for (const rgba &p : c.px) {
         // Light brighter than its coverage (a glow's hot core) needs the
         // coverage raised so that the stored straight colour can carry it.
-        const float a = alpha ? clamp01(std::max({p.a, p.r, p.g, p.b})) : clamp01(p.a);
+        const float a = alpha && !mask ? clamp01(std::max({p.a, p.r, p.g, p.b})) : clamp01(p.a);
         // Alpha pictures store straight colour; the others store what they add.
         const float k = alpha ? (a > 1.0f / 512 ? 1 / a : 0) : 1;
-        rows[o++] = byte(p.r * k);
-        rows[o++] = byte(p.g * k);
-        rows[o++] = byte(p.b * k);
+        rows[o++] = mask ? 255 : byte(p.r * k);
+        rows[o++] = mask ? 255 : byte(p.g * k);
+        rows[o++] = mask ? 255 : byte(p.b * k);
         if (alpha)
             rows[o++] = byte(a);
     }

@@ -16,8 +16,9 @@ struct vec2f {
 };
 
 // How a picture is meant to be blended by the game, which decides how it is
-// stored and shown on the contact sheet.
-enum class blend_kind { alpha, additive, opaque };
+// stored and shown on the contact sheet. A mask is white with the coverage in
+// alpha, white even where it is clear so that filtering never darkens edges.
+enum class blend_kind { alpha, additive, opaque, mask };
 
 struct canvas {
     int w = 0, h = 0;
@@ -123,8 +124,8 @@ rgba canvas_sample(const canvas &c, float x, float y);
 // A resized copy (box filter when shrinking, bilinear when growing).
 canvas canvas_resize(const canvas &c, int w, int h);
 
-// Writes an 8-bit PNG: RGBA for alpha pictures, RGB otherwise (additive
-// pictures store their light, opaque ones their colour). Fails loudly.
+// Writes an 8-bit PNG: RGBA for alpha pictures and masks, RGB otherwise
+// (additive pictures store their light, opaque ones their colour).
 void canvas_write_png(const canvas &c, blend_kind kind, const std::string &path);
 // Reads back an 8-bit RGB or RGBA PNG written by canvas_write_png.
 canvas canvas_read_png(const std::string &path);

@@ -4,6 +4,9 @@
 #include "assets.h"
 #include "backdrop.h"
 #include "effects.h"
+#include "sprites.h"
+#include "fonts.h"
+#include "logo.h"
 
 #include <cstdio>
 
@@ -16,6 +19,11 @@ int main(int argc, char **argv) {
     asset_images images;
     backdrop_make(images);
     effects_make(images);
+    sprites_make(images);
+    logo_make(images);
+    const std::vector<font_asset> fonts = fonts_make(images);
+    for (const font_asset &f : fonts)
+        fonts_write_fontdef(f, out + "/" + f.name + ".fontdef");
     for (const image_asset &a : images.list)
         canvas_write_png(a.pic, a.kind, out + "/" + a.name);
     return 0;
