@@ -50,7 +50,7 @@ canvas make_sky() {
     // Stars, kept away from the border so no star is cut by a seam.
     noise_rng rng(SEED);
     for (int i = 0; i < 900; i++) {
-        const float x = rng.range(6, N - 6), y = rng.range(6, N - 6);
+        const float x = rng.range(16, N - 16), y = rng.range(16, N - 16);
         const float mag = std::pow(rng.uniform(), 6.0f);
         const float temp = rng.uniform();
         const rgba tint = temp < 0.3f   ? colour(0.7f, 0.8f, 1.0f)

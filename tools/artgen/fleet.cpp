@@ -309,12 +309,12 @@ std::vector<model> fleet_make(asset_images &set) {
     return {make_ship(),
             make_gem("sitting-duck", 8, 0.34f, 0.34f, 0.2f, 0.26f, v3(0.3f, 0.95f, 0.35f),
                      v3(0.05f, 0.45f, 0.15f)),
-            make_jarhead("jarhead", 1.2f, v3(0.25f, 0.4f, 1), v3(0.9f, 0.95f, 1), 3),
+            make_jarhead("jarhead", 1.0f, v3(0.25f, 0.4f, 1), v3(0.9f, 0.95f, 1), 3),
             make_brute(),
             make_evolved_duck(),
             make_ninja(),
             make_gem("fast-duck", 4, 0.24f, 0.4f, 0.14f, 0.14f, v3(1, 0.9f, 0.2f),
                      v3(0.6f, 0.45f, 0.05f)),
-            make_jarhead("fast-jarhead", 1.0f, v3(0.8f, 0.25f, 1), v3(1, 0.5f, 0.9f), 4),
+            make_jarhead("fast-jarhead", 0.88f, v3(0.8f, 0.25f, 1), v3(1, 0.5f, 0.9f), 4),
             make_bomber()};
 }
