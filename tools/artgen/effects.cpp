@@ -121,8 +121,8 @@ canvas make_trail(int w, int h, rgba core, rgba glow, float lead, float core_wid
         float body = glow_gauss(s, core_width);
         if (blades)
             body = 0.6f * body + glow_gauss(std::fabs(s) - 0.22f, 0.035f) * (1 - t);
-        rgba out = add(scale(core, body), scale(glow, 0.7f * glow_exp(s, 0.12f)));
-        return scale(out, along * (1 - smoothstep(0.42f, 0.5f, std::fabs(s))));
+        rgba out = add(scale(core, body), scale(glow, 0.7f * glow_exp(s, 0.09f)));
+        return scale(out, along * (1 - smoothstep(0.3f, 0.48f, std::fabs(s))));
     });
     canvas_tonemap(c, 1.4f);
     return c;

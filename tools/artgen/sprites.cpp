@@ -57,23 +57,26 @@ shape_fn arrowhead(vec2f tip, float a, float size) {
     return polygon(v);
 }
 
-// A projectile: a glowing capsule along the picture's height, brightest at
-// the front (top).
-canvas make_bolt(int w, int h, rgba core, rgba glow, float core_radius, float tail) {
+// A projectile: a hot teardrop, its round head at the front (top) and its
+// tail tapering backwards, in a glow that fades out well inside the picture.
+canvas make_bolt(int w, int h, rgba core, rgba glow, float head, float tail_length) {
     canvas c = canvas_new(w, h);
     const float hh = static_cast<float>(h) / w; // half height in canvas units
-    canvas_paint_ss(c, 0, 2, [&](float x, float y) {
+    canvas_paint_ss(c, 0, 3, [&](float x, float y) {
         const vec2f p = {(x - 0.5f * w) / (0.5f * w), (y - 0.5f * h) / (0.5f * w)};
-        const float front = -hh * 0.55f, back = hh * (0.55f - 0.4f * (1 - tail));
-        const float d = sd_segment(p, {0, front}, {0, back});
+        const float front = -hh * 0.5f, back = front + tail_length * hh * 1.3f;
         const float along = clamp01((p.y - front) / (back - front));
-        const float heat = 1 - 0.6f * along;
-        rgba out = scale(core, heat * glow_gauss(d, core_radius));
-        out = add(out, scale(glow, 0.8f * heat * glow_exp(d, core_radius * 1.6f)));
-        const float edge = std::min(1 - std::fabs(p.x), hh - std::fabs(p.y));
-        return scale(out, smoothstep(0.0f, 0.15f, edge));
+        const float radius = head * (1 - 0.85f * along);
+        const float d = sd_segment(p, {0, front}, {0, back}) - radius;
+        const float body = d < 0 ? 1 : glow_gauss(d, 0.08f);
+        const float hot = 1 - 0.5f * along;
+        rgba out = scale(core, hot * body);
+        out = add(out, scale(glow, 0.7f * hot * glow_exp(std::max(d, 0.0f), 0.16f)));
+        const float window = (1 - smoothstep(0.55f, 0.95f, std::fabs(p.x))) *
+                             (1 - smoothstep(hh - 0.5f, hh - 0.05f, std::fabs(p.y)));
+        return scale(out, window);
     });
-    canvas_tonemap(c, 1.5f);
+    canvas_tonemap(c, 1.6f);
     return c;
 }
 
@@ -269,10 +272,10 @@ canvas make_key(int w, int h, rgba frame, rgba fill, float strength) {
 
 void sprites_make(asset_images &set) {
     assets_add(set, "shot-standard.png",
-               make_bolt(32, 64, colour(1, 1, 1), colour(0.2f, 0.85f, 1), 0.22f, 0.6f),
+               make_bolt(32, 64, colour(1, 1, 1), colour(0.2f, 0.85f, 1), 0.2f, 1.0f),
                blend_kind::alpha);
     assets_add(set, "shot-power.png",
-               make_bolt(32, 64, colour(1, 0.95f, 0.7f), colour(1, 0.3f, 0.45f), 0.36f, 1.0f),
+               make_bolt(32, 64, colour(1, 0.75f, 0.25f), colour(1, 0.2f, 0.45f), 0.34f, 1.1f),
                blend_kind::alpha);
     assets_add(set, "shield.png", make_shield(), blend_kind::additive);
     assets_add(set, "bomb.png", make_bomb(), blend_kind::alpha);
