@@ -62,11 +62,6 @@ float sd_segment(vec2f p, vec2f a, vec2f b) {
     return std::sqrt(dot(d, d));
 }
 
-float sd_circle(vec2f p, vec2f c, float r) {
-    const vec2f d = sub(p, c);
-    return std::sqrt(dot(d, d)) - r;
-}
-
 float sd_box(vec2f p, vec2f c, vec2f half, float radius) {
     const float qx = std::fabs(p.x - c.x) - half.x + radius;
     const float qy = std::fabs(p.y - c.y) - half.y + radius;
@@ -102,24 +97,12 @@ void canvas_blur(canvas &c, float sigma, bool wrap) {
     blur_pass(c, kernel, false, wrap);
 }
 
-void canvas_bloom(canvas &c, float sigma, float k) {
-    canvas glow = c;
-    canvas_blur(glow, sigma, false);
-    for (size_t i = 0; i < c.px.size(); i++)
-        c.px[i] = add(c.px[i], scale(glow.px[i], k));
-}
-
 void canvas_tonemap(canvas &c, float exposure) {
     auto curve = [exposure](float v) { return 1 - std::exp(-v * exposure); };
     for (rgba &p : c.px) {
         // Colours saturate on their own curve so hot cores turn white.
         p = {curve(p.r), curve(p.g), curve(p.b), curve(p.a)};
     }
-}
-
-void canvas_scale(canvas &c, float k) {
-    for (rgba &p : c.px)
-        p = scale(p, k);
 }
 
 void canvas_blit(canvas &dst, const canvas &src, int x0, int y0) {
@@ -199,33 +182,4 @@ void canvas_write_png(const canvas &c, blend_kind kind, const std::string &path)
     png_destroy_write_struct(&png, &info);
     if (std::fclose(f) != 0)
         artgen_fail("cannot write " + path);
-}
-
-canvas canvas_read_png(const std::string &path) {
-    FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        artgen_fail("cannot read " + path);
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (!png || !info || setjmp(png_jmpbuf(png)))
-        artgen_fail("libpng failed on " + path);
-    png_init_io(png, f);
-    png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    const int w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    const int type = png_get_color_type(png, info);
-    if (png_get_bit_depth(png, info) != 8 ||
-        (type != PNG_COLOR_TYPE_RGB && type != PNG_COLOR_TYPE_RGB_ALPHA))
-        artgen_fail("unexpected PNG layout in " + path);
-    const int channels = type == PNG_COLOR_TYPE_RGB ? 3 : 4;
-    png_bytepp rows = png_get_rows(png, info);
-    canvas c = canvas_new(w, h);
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) {
-            const png_byte *s = rows[y] + x * channels;
-            c.at(x, y) = colour(s[0] / 255.0f, s[1] / 255.0f, s[2] / 255.0f,
-                                channels == 4 ? s[3] / 255.0f : 1.0f);
-        }
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return c;
 }

@@ -65,7 +65,6 @@ inline float coverage(float d) {
 
 // Signed distances in whatever units the caller works in.
 float sd_segment(vec2f p, vec2f a, vec2f b);
-float sd_circle(vec2f p, vec2f c, float r);
 float sd_box(vec2f p, vec2f c, vec2f half, float radius);
 // Convex or concave polygon, vertices in order; negative inside.
 float sd_polygon(vec2f p, const std::vector<vec2f> &poly);
@@ -111,12 +110,8 @@ void canvas_shape(canvas &c, SD sd, rgba fill, rgba glow = {}, float glow_width 
 // Separable Gaussian blur; wrap makes it seamless for tiling textures,
 // otherwise pixels outside are transparent.
 void canvas_blur(canvas &c, float sigma, bool wrap);
-// A copy blurred and scaled by k, added onto the canvas: a bloom.
-void canvas_bloom(canvas &c, float sigma, float k);
 // Soft saturation: bright sums run into white instead of clipping hard.
 void canvas_tonemap(canvas &c, float exposure);
-// Multiplies every pixel, colour and coverage.
-void canvas_scale(canvas &c, float k);
 // Copies src into dst with its top-left corner at (x, y), composited over.
 void canvas_blit(canvas &dst, const canvas &src, int x, int y);
 // Bilinear sample at a point in pixel units (pixel centres at +0.5); outside is transparent.
@@ -127,8 +122,5 @@ canvas canvas_resize(const canvas &c, int w, int h);
 // Writes an 8-bit PNG: RGBA for alpha pictures and masks, RGB otherwise
 // (additive pictures store their light, opaque ones their colour).
 void canvas_write_png(const canvas &c, blend_kind kind, const std::string &path);
-// Reads back an 8-bit RGB or RGBA PNG written by canvas_write_png.
-canvas canvas_read_png(const std::string &path);
-
 // Reports an error and ends the generator.
 [[noreturn]] void artgen_fail(const std::string &message);

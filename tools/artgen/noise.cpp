@@ -40,11 +40,12 @@ float corner(int ix, int iy, float dx, float dy, int px, int py, uint32_t seed) 
     return std::cos(angle) * dx + std::sin(angle) * dy;
 }
 
-} // namespace
-
-float noise_hash(int x, int y, uint32_t seed) {
+// A hash of two lattice coordinates to [0, 1).
+float unit_hash(int x, int y, uint32_t seed) {
     return (hash3(x, y, seed) >> 8) * (1.0f / 16777216.0f);
 }
+
+} // namespace
 
 float noise_gradient(float x, float y, int px, int py, uint32_t seed) {
     const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
@@ -79,8 +80,8 @@ noise_cells noise_voronoi(float x, float y, int px, int py, uint32_t seed) {
         for (int i = -2; i <= 2; i++) {
             const int cx = ix + i, cy = iy + j;
             const int wx = wrap(cx, px), wy = wrap(cy, py);
-            const float fx = cx + 0.1f + 0.8f * noise_hash(wx, wy, seed);
-            const float fy = cy + 0.1f + 0.8f * noise_hash(wx, wy, seed + 7u);
+            const float fx = cx + 0.1f + 0.8f * unit_hash(wx, wy, seed);
+            const float fy = cy + 0.1f + 0.8f * unit_hash(wx, wy, seed + 7u);
             const float d = std::sqrt((fx - x) * (fx - x) + (fy - y) * (fy - y));
             if (d < r.f1) {
                 r.f2 = r.f1;

@@ -15,9 +15,6 @@ struct noise_rng {
     float range(float lo, float hi) { return lo + (hi - lo) * uniform(); }
 };
 
-// A hash of three integers to [0, 1).
-float noise_hash(int x, int y, uint32_t seed);
-
 // Gradient noise in about [-1, 1] that repeats every period_x by period_y
 // lattice cells (a period of 0 means no repetition on that axis).
 float noise_gradient(float x, float y, int period_x, int period_y, uint32_t seed);
