@@ -13,7 +13,7 @@ BUILD_PACKAGES=(
 # renderer, input injection, and the font the art generator rasterises.
 TEST_PACKAGES=(
   libgtest-dev xvfb xauth xdotool x11-utils libgl1-mesa-dri
-  fonts-dejavu-core
+  fonts-play
 )
 
 # Installs every named package that is not installed yet, as root directly or

@@ -1,0 +1,290 @@
+#include "ui/font_render.h"
+
+#include "gfx/gl_util.h"
+#include "gfx/image.h"
+#include "png_writer.h"
+#include "test_support.h"
+#include "util/hash_table.h"
+
+#include <GL/glew.h>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+constexpr int SCREEN_HEIGHT = 600;
+
+// The fixture fonts with their generated atlases, loaded once for the suite.
+class FontRender : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        gl_test_window();
+        scratch_dir dir;
+        for (const char *name : {"rirozid-small.fontdef", "rirozid-medium.fontdef",
+                                 "rirozid-big.fontdef", "gradient.fontdef"})
+            std::filesystem::copy_file(fixture_path(std::string("font/") + name), dir.file(name));
+
+        image *block = image_new(16, 16);
+        for (int i = 0; i < 16 * 16; i++)
+            block->bits[i] = 0xffffffffu;
+        write_image_png(dir.file("block.png"), block);
+        image_free(block);
+
+        image *gradient = image_new(100, 200);
+        for (uint32_t y = 0; y < 200; y++)
+            for (uint32_t x = 0; x < 100; x++)
+                gradient->bits[y * 100 + x] = 0xff000000u | (y << 8) | x;
+        write_image_png(dir.file("gradient.png"), gradient);
+        image_free(gradient);
+
+        in_directory(dir.path, [] {
+            fonts_load();
+            hash_table *fonts = string_table_new();
+            fontdef_parse_file(fonts, "gradient.fontdef");
+            gradient_font = font_render_create(
+                static_cast<font_info *>(string_table_lookup(fonts, "gradient")));
+            string_table_destroy(fonts, nullptr);
+        });
+    }
+
+    void SetUp() override {
+        // The 800 x 600 screen of the menus: origin top left, y down.
+        glViewport(0, 0, 800, 600);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, 800, 600, 0, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColor3f(1, 1, 1);
+    }
+
+    static font_render_info *gradient_font;
+};
+
+font_render_info *FontRender::gradient_font = nullptr;
+
+// The pixel at (x, y) of the top-left screen.
+unsigned screen_pixel(int x, int y) {
+    return gl_read_pixel(x, SCREEN_HEIGHT - 1 - y);
+}
+
+// Every pixel of the screen rectangle from (x, y), w x h.
+std::vector<uint8_t> screen_region(int x, int y, int w, int h) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, SCREEN_HEIGHT - y - h, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+bool any_lit(const std::vector<uint8_t> &pixels) {
+    for (uint8_t p : pixels)
+        if (p)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(FontRender, LoadsTheThreeFontsByName) {
+    struct {
+        const font_render_info *font;
+        int size, width_of_a;
+    } cases[] = {{font_small, 16, 4}, {font_medium, 24, 6}, {font_big, 32, 8}};
+    for (const auto &c : cases) {
+        ASSERT_NE(c.font, nullptr);
+        EXPECT_EQ(c.font->size, c.size);
+        EXPECT_EQ(font_glyph_width(c.font, 'A'), c.width_of_a);
+        EXPECT_NE(c.font->display_list_base, 0u);
+        EXPECT_EQ(c.font->image->width, 16);
+    }
+    EXPECT_NE(font_small->texture, font_medium->texture);
+}
+
+TEST_F(FontRender, MissingFontNameIsFatal) {
+    scratch_dir dir;
+    std::filesystem::copy_file(fixture_path("font/rirozid-small.fontdef"),
+                               dir.file("rirozid-small.fontdef"));
+    write_image_png(dir.file("block.png"), font_small->image);
+    write_file(dir.file("rirozid-medium.fontdef"),
+               "rirozid-medum { source \"block.png\" size 24 }\n");
+    font_render_info *const small_before = font_small;
+    EXPECT_EQ(fatal_message_of([&] { in_directory(dir.path, [] { fonts_load(); }); }),
+              "font rirozid-medium found in fontdef file rirozid-medium.fontdef?");
+    // The small font was made again before the failure; keep the suite's fonts consistent.
+    font_release_lists(font_small);
+    font_small = small_before;
+}
+
+TEST_F(FontRender, MeasuresAdvancesAndSizeForMissingGlyphs) {
+    struct {
+        std::string text;
+        int width;
+    } cases[] = {
+        {"", 0},
+        {"A", 6},
+        {"AB", 11},
+        {"A?B", 6 + 16 + 5}, // no glyph for '?': the font's size
+        {"A\xc3", 6 + 16},   // nor for codes above 127
+        {std::string(100, 'B'), 79 * 5},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(font_text_width(font_small, "%s", c.text.c_str()), c.width) << c.text;
+    EXPECT_EQ(font_text_width(font_small, "%dB", 7), 16 + 5);
+    EXPECT_EQ(font_glyph_width(font_small, 'B'), 3);
+    EXPECT_EQ(fatal_message_of([] { font_glyph_width(font_small, '?'); }),
+              "code >= 0 && code <= MAX_GLYPH_CODE && fri->glyph_by_code[code] != NULL");
+}
+
+TEST_F(FontRender, PlacesTheGlyphTopLeftAtThePenPlusScaledOffsets) {
+    glColor3f(1, 0, 0); // text takes the current colour
+    font_draw_text(font_small, 100, 50, 2.f, "A");
+    // A: x_offset 1, y_offset 10, 4 x 12, scaled by 2 from the pen at (100, 50).
+    EXPECT_EQ(screen_pixel(102, 30), 0xff0000u);
+    EXPECT_EQ(screen_pixel(101, 30), 0u);
+    EXPECT_EQ(screen_pixel(102, 29), 0u);
+    EXPECT_EQ(screen_pixel(109, 53), 0xff0000u);
+    EXPECT_EQ(screen_pixel(110, 53), 0u);
+    EXPECT_EQ(screen_pixel(109, 54), 0u);
+}
+
+TEST_F(FontRender, MissingGlyphDrawsNothingAndKeepsThePen) {
+    font_draw_text(font_small, 10, 100, 1.f, "A?B");
+    const std::vector<uint8_t> with_missing = screen_region(0, 80, 60, 30);
+    glClear(GL_COLOR_BUFFER_BIT);
+    font_draw_text(font_small, 10, 100, 1.f, "AB");
+    const std::vector<uint8_t> without = screen_region(0, 80, 60, 30);
+    EXPECT_TRUE(any_lit(without));
+    EXPECT_EQ(with_missing, without);
+}
+
+TEST_F(FontRender, TextsAreCutTo79Characters) {
+    font_draw_text(font_small, 0, 100, 1.f, "%s", std::string(100, 'B').c_str());
+    // B: 3 pixels wide, advance 5, from 8 above the pen line down to it.
+    EXPECT_EQ(screen_pixel(78 * 5 + 1, 96), 0xffffffu);
+    EXPECT_EQ(screen_pixel(79 * 5 + 1, 96), 0u);
+}
+
+TEST_F(FontRender, GlyphTextureCoordinatesFollowTheCornerTable) {
+    // Rectangle at (10, 20) of the 100 x 200 atlas, glyph 5 x 8: s from 0.1,
+    // t from 0.1; upright s to 0.15 and t to 0.14, transposed s to 0.18 and t to 0.125.
+    struct corner_st {
+        float s, t;
+    };
+    struct {
+        char code;
+        corner_st corner[4]; // top left, top right, bottom right, bottom left
+    } cases[] = {
+        {'U', {{.1f, .1f}, {.15f, .1f}, {.15f, .14f}, {.1f, .14f}}},
+        {'R', {{.1f, .1f}, {.1f, .125f}, {.18f, .125f}, {.18f, .1f}}},
+    };
+    constexpr int X = 100, Y = 100, SCALE = 40, W = 5 * SCALE, H = 8 * SCALE;
+    for (const auto &c : cases) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        font_draw_text(gradient_font, X, Y, static_cast<float>(SCALE), "%c", c.code);
+        for (float fy : {.1f, .5f, .9f})
+            for (float fx : {.1f, .5f, .9f}) {
+                const int px = X + static_cast<int>(fx * W), py = Y + static_cast<int>(fy * H);
+                // Where the pixel centre lies in the quad, and the texture
+                // coordinate interpolated there from the corners.
+                const float u = (px + .5f - X) / W, v = (py + .5f - Y) / H;
+                auto lerp = [&](float a, float b, float f) { return a + (b - a) * f; };
+                const corner_st *k = c.corner;
+                const float s = lerp(lerp(k[0].s, k[1].s, u), lerp(k[3].s, k[2].s, u), v);
+                const float t = lerp(lerp(k[0].t, k[1].t, u), lerp(k[3].t, k[2].t, u), v);
+                // Linear filtering of the gradient gives texel value = coordinate x size - 0.5.
+                const unsigned pixel = screen_pixel(px, py);
+                EXPECT_NEAR(static_cast<int>(pixel >> 16), s * 100 - .5f, 1.f)
+                    << c.code << " at " << fx << ", " << fy;
+                EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xff), t * 200 - .5f, 1.f)
+                    << c.code << " at " << fx << ", " << fy;
+            }
+    }
+}
+
+TEST_F(FontRender, EmptyTextLeavesTheGLStateAsItWas) {
+    GLuint other = 0;
+    glGenTextures(1, &other);
+    glBindTexture(GL_TEXTURE_2D, other);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_CULL_FACE);
+    glShadeModel(GL_SMOOTH);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glMatrixMode(GL_PROJECTION);
+
+    auto snapshot = [] {
+        std::vector<double> state;
+        for (GLenum cap : {GL_TEXTURE_2D, GL_LIGHTING, GL_CULL_FACE, GL_BLEND})
+            state.push_back(glIsEnabled(cap));
+        for (GLenum name : {GL_SHADE_MODEL, GL_BLEND_SRC, GL_BLEND_DST, GL_TEXTURE_BINDING_2D,
+                            GL_MATRIX_MODE, GL_MODELVIEW_STACK_DEPTH, GL_ATTRIB_STACK_DEPTH}) {
+            GLint value = 0;
+            glGetIntegerv(name, &value);
+            state.push_back(value);
+        }
+        GLfloat matrix[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, matrix);
+        state.insert(state.end(), matrix, matrix + 16);
+        return state;
+    };
+    const std::vector<double> before = snapshot();
+    font_draw_text(font_small, 10, 100, 1.f, "%s", "");
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(any_lit(screen_region(0, 0, 800, 600)));
+
+    glMatrixMode(GL_MODELVIEW);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDeleteTextures(1, &other);
+}
+
+TEST_F(FontRender, ReleaseThenRebuildDrawsTheSamePixels) {
+    auto draw_all = [] {
+        glClear(GL_COLOR_BUFFER_BIT);
+        font_draw_text(font_small, 20, 60, 1.5f, "AB?BA");
+        font_draw_text(font_medium, 20, 120, 1.f, "AA");
+        font_draw_text(font_big, 20, 200, 1.f, "A");
+        font_draw_text(gradient_font, 100, 100, 10.f, "RU");
+        return screen_region(0, 0, 300, 300);
+    };
+    const std::vector<uint8_t> before = draw_all();
+    EXPECT_TRUE(any_lit(before));
+
+    fonts_release_lists();
+    font_release_lists(gradient_font);
+    for (const font_render_info *font : {font_small, font_medium, font_big})
+        EXPECT_EQ(font->display_list_base, 0u);
+    texture_release_all();
+    texture_restore_all();
+    fonts_rebuild_lists();
+    font_build_lists(gradient_font);
+
+    EXPECT_EQ(draw_all(), before);
+}
+
+TEST_F(FontRender, ListsAreBuiltOnceAndReleasedOnce) {
+    EXPECT_EQ(fatal_message_of([] { font_build_lists(font_small); }),
+              "fri->display_list_base == 0");
+    font_release_lists(font_small);
+    EXPECT_EQ(fatal_message_of([] { font_release_lists(font_small); }),
+              "fri->display_list_base != 0");
+    font_build_lists(font_small);
+    EXPECT_EQ(font_text_width(font_small, "AB"), 11);
+}
+
+TEST_F(FontRender, GlyphCodesOutsideTheTableAreRefused) {
+    for (int32_t code : {-1, 128}) {
+        glyph_info glyphs[2] = {{'A', 4, 12, 1, 10, 6, 0, 0, 0, 0},
+                                {code, 1, 1, 0, 0, 1, 0, 0, 0, 0}};
+        font_info fi{const_cast<char *>("block.png"), 16, 2, glyphs};
+        font_render_info fri{};
+        fri.font = &fi;
+        fri.image = font_small->image;
+        fri.texture = font_small->texture;
+        EXPECT_EQ(fatal_message_of([&] { font_build_lists(&fri); }),
+                  "g->code >= 0 && g->code <= MAX_GLYPH_CODE")
+            << code;
+        EXPECT_EQ(fri.display_list_base, 0u) << code;
+    }
+}
