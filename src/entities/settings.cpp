@@ -204,11 +204,8 @@ class settings_reader {
 
     // Reads the whole file into items, in file order.
     void parse(std::vector<item> *items) {
-        struct open_group {
-            size_t item_mark; // stack depth where the group's item began
-            size_t list_base; // depth where the enclosing item list began
-        };
-        std::vector<open_group> groups;
+        // For each open group, the depth where the enclosing item list began.
+        std::vector<size_t> groups;
         size_t list_base = depth;
         bool list_empty = true;
         for (;;) {
@@ -217,21 +214,19 @@ class settings_reader {
                 return;
             if (!groups.empty() && kind == T_RBRACE && !list_empty) {
                 shift();
-                const open_group closed = groups.back();
+                list_base = groups.back();
                 groups.pop_back();
-                list_base = closed.list_base;
-                list_empty = false;
+                list_empty = false; // the group is now an item of the enclosing list
                 depth = list_base + 1;
                 continue;
             }
-            const size_t item_mark = depth;
             const char *name = nullptr;
             if (kind == K_DEF)
                 name = parse_def();
             if (tokens.peek().kind == K_GROUP) {
                 shift();
                 expect(T_LBRACE);
-                groups.push_back({item_mark, list_base});
+                groups.push_back(list_base);
                 list_base = depth;
                 list_empty = true;
                 continue;
