@@ -368,6 +368,33 @@ TEST(Levels, StartUpNeedsBothFilesWithWaves) {
     levels_free();
 }
 
+namespace {
+
+// How close to the origin an event can place a foe.
+float nearest_candidate(const event *e, const arena *a) {
+    const vec2 c = e->center ? *e->center : vec2{0, 0};
+    switch (e->kind) {
+    case EVENT_CIRCLE:
+        return std::fabs(std::hypot(c.x, c.y) - e->radius);
+    case EVENT_CLUSTER: {
+        const float half = e->radius * 0.5f;
+        const float dx = std::max(0.f, std::fabs(c.x) - half);
+        const float dy = std::max(0.f, std::fabs(c.y) - half);
+        return std::hypot(dx, dy);
+    }
+    default: {
+        // Along the wall, 1.5 foe radii inside it.
+        const vec2 p = a->verts[e->wall];
+        const vec2 q = a->verts[(e->wall + 1) % a->num_verts];
+        const float length = std::hypot(q.x - p.x, q.y - p.y);
+        const float radius = e->foe_type == 2 ? 0.8f : 0.4f;
+        return (p.x * q.y - p.y * q.x) / length - 1.5f * radius;
+    }
+    }
+}
+
+} // namespace
+
 // The shipped levels: they load, and they keep the rules the arena, foe and
 // backdrop code rely on but the loader does not check.
 TEST(Levels, GameLevelsLoadAndKeepTheArenaRules) {
@@ -395,7 +422,6 @@ TEST(Levels, GameLevelsLoadAndKeepTheArenaRules) {
                 const float length = std::hypot(q.x - p.x, q.y - p.y);
                 EXPECT_GT((p.x * q.y - p.y * q.x) / length, 2.f);
             }
-            std::multiset<int> times;
             for (list_node *n = w->events->head; n; n = n->next) {
                 const event *e = static_cast<const event *>(n->data);
                 foe_types.insert(e->foe_type);
@@ -405,7 +431,14 @@ TEST(Levels, GameLevelsLoadAndKeepTheArenaRules) {
                 EXPECT_GT(e->time, 0);
                 EXPECT_LT(e->time, 1350);
                 EXPECT_GT(e->foe_count, 0);
-                times.insert(e->time);
+                // Events due while the ship still stands at the origin, where each
+                // wave puts it, place their foes out of its reach (the kind's
+                // radius plus 2), so the wave does not wait for the player to move.
+                const float foe_radius = e->foe_type == 2 ? 0.8f : 0.4f;
+                if (e->time < 80) {
+                    EXPECT_GE(nearest_candidate(e, a), foe_radius + 2.f)
+                        << "event at time " << e->time;
+                }
                 // Every candidate position of a circle or cluster lies inside
                 // the walls, with room for the biggest foe (radius 0.8).
                 if (e->kind != EVENT_WALL) {
