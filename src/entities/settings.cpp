@@ -21,6 +21,7 @@
 #include "util/parser.h"
 #include "util/vec.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>

@@ -16,6 +16,7 @@
 #include "util/list.h"
 #include "util/parser.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
