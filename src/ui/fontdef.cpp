@@ -18,7 +18,17 @@
 
 namespace {
 
-enum token_kind { T_END, T_NAME, T_STRING, T_INTEGER, T_LBRACE, T_RBRACE, T_GLYPH, T_SOURCE, T_SIZE };
+enum token_kind {
+    T_END,
+    T_NAME,
+    T_STRING,
+    T_INTEGER,
+    T_LBRACE,
+    T_RBRACE,
+    T_GLYPH,
+    T_SOURCE,
+    T_SIZE
+};
 
 constexpr int GLYPH_VALUES = 9; // after the code
 
@@ -30,7 +40,8 @@ struct token {
 
 class fontdef_reader {
   public:
-    explicit fontdef_reader(const std::string &text) : cursor{text.data(), text.data() + text.size()} {}
+    explicit fontdef_reader(const std::string &text)
+        : cursor{text.data(), text.data() + text.size()} {}
 
     void parse_file(hash_table *fonts) {
         while (peek().kind != T_END)
@@ -147,7 +158,8 @@ class fontdef_reader {
         if (code.kind == T_INTEGER)
             values[0] = code.value;
         else if (code.kind == T_STRING)
-            values[0] = code.text.empty() ? 0 : static_cast<int32_t>(static_cast<int8_t>(code.text[0]));
+            values[0] =
+                code.text.empty() ? 0 : static_cast<int32_t>(static_cast<int8_t>(code.text[0]));
         else
             parser_error("syntax error");
         for (int i = 1; i <= GLYPH_VALUES; i++)
@@ -166,4 +178,11 @@ void fontdef_parse_file(hash_table *fonts, const char *path) {
         fatal_error("could not open `%s': %s", path, std::strerror(errno));
     fontdef_reader reader(text);
     reader.parse_file(fonts);
+}
+
+void fontdef_free_font(void *font) {
+    font_info *fi = static_cast<font_info *>(font);
+    delete[] fi->source;
+    delete[] fi->glyphs;
+    delete fi;
 }

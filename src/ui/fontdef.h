@@ -31,3 +31,7 @@ struct font_info {
 // Parses the file and inserts every font it defines into the collection;
 // every error is fatal.
 void fontdef_parse_file(hash_table *fonts, const char *path);
+
+// Releases one font_info; a disposer for string_table_destroy. The game keeps
+// its fonts until exit; tests and fuzzing release them.
+void fontdef_free_font(void *font);

@@ -5,10 +5,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 int parser_line = 1;
 
-void parser_error(const char *message) { fatal_error("error on line %d: %s", parser_line, message); }
+void parser_error(const char *message) {
+    fatal_error("error on line %d: %s", parser_line, message);
+}
 
 bool parser_read_file(const char *path, std::string *contents) {
     FILE *file = std::fopen(path, "r");
@@ -24,13 +28,17 @@ bool parser_read_file(const char *path, std::string *contents) {
     return ok;
 }
 
-bool scan_is_digit(char c) { return c >= '0' && c <= '9'; }
+bool scan_is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool scan_is_name_start(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
-bool scan_is_name_char(char c) { return scan_is_name_start(c) || scan_is_digit(c) || c == '-'; }
+bool scan_is_name_char(char c) {
+    return scan_is_name_start(c) || scan_is_digit(c) || c == '-';
+}
 
 void scan_skip_blanks(scan_cursor *cursor) {
     while (cursor->at < cursor->end) {
@@ -73,6 +81,31 @@ int32_t scan_integer_value(const char *text, size_t length) {
     return static_cast<int32_t>(std::strtoll(copy.c_str(), nullptr, 10));
 }
 
+size_t scan_mantissa_length(const scan_cursor *cursor) {
+    const char *p = cursor->at;
+    if (p < cursor->end && *p == '-')
+        p++;
+    while (p < cursor->end && scan_is_digit(*p))
+        p++;
+    if (p < cursor->end && *p == '.')
+        p++;
+    while (p < cursor->end && scan_is_digit(*p))
+        p++;
+    return static_cast<size_t>(p - cursor->at);
+}
+
+double scan_real_value(const char *text, size_t length) {
+    const std::string copy(text, length);
+    return std::strtod(copy.c_str(), nullptr);
+}
+
+int scan_keyword_index(const char *word, size_t length, const char *const *keywords, int count) {
+    for (int i = 0; i < count; i++)
+        if (std::strlen(keywords[i]) == length && std::memcmp(keywords[i], word, length) == 0)
+            return i;
+    return -1;
+}
+
 std::string scan_string(scan_cursor *cursor) {
     std::string value;
     cursor->at++; // opening quote
@@ -85,6 +118,26 @@ std::string scan_string(scan_cursor *cursor) {
         value.push_back(c);
     }
     return value;
+}
+
+const parser_token &parser_lookahead::peek() {
+    if (!has_lookahead) {
+        lookahead = scan(&cursor);
+        has_lookahead = true;
+    }
+    return lookahead;
+}
+
+parser_token parser_lookahead::take() {
+    peek();
+    has_lookahead = false;
+    return std::move(lookahead);
+}
+
+parser_token parser_lookahead::expect(int kind) {
+    if (peek().kind != kind)
+        parser_error("syntax error");
+    return take();
 }
 
 void scan_invalid_char(char c) {

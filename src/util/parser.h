@@ -1,7 +1,8 @@
 // What the three text-file parsers (levels, settings, font definitions) share:
 // the line counter and error routine, reading a file into memory, and the
 // lexical pieces whose rules agree in all three grammars (blanks and comments,
-// names, strings, plain integers, the invalid-character report).
+// names, strings, plain integers, the mantissa of a real and its value,
+// keyword tables, the invalid-character report).
 #pragma once
 
 #include <cstdint>
@@ -36,10 +37,49 @@ size_t scan_name_length(const scan_cursor *cursor);
 size_t scan_integer_length(const scan_cursor *cursor);
 // The 32-bit value of an integer token's text.
 int32_t scan_integer_value(const char *text, size_t length);
+// Length of the part of a real both number grammars agree on: an optional "-",
+// digits, an optional ".", digits, every part optional (so it may be 0).
+// Exponents differ between the grammars and are left to their scanners.
+size_t scan_mantissa_length(const scan_cursor *cursor);
+// The value of a real token's text: the longest prefix the standard
+// text-to-double conversion accepts, 0.0 when none ("-", ".", "e5").
+double scan_real_value(const char *text, size_t length);
+// Index of the word among count keywords (exact, case-sensitive), or -1.
+int scan_keyword_index(const char *word, size_t length, const char *const *keywords, int count);
 // Reads a string literal whose opening quote is at the cursor: a backslash
 // takes the next character literally, the end of the file ends the string,
 // line feeds inside it belong to it and are not counted.
 std::string scan_string(scan_cursor *cursor);
+// A token of any of the grammars; kind numbers are each grammar's own.
+struct parser_token {
+    int kind;
+    std::string text; // name or string value
+    int32_t integer;
+    double real;
+};
+
+// The one-token lookahead of the parsers: a token is scanned only when the
+// parser needs it, as a generated LALR(1) parser does, so an error is reported
+// on the line the scanner has reached and a finished block is built before
+// anything after its closing brace is read.
+class parser_lookahead {
+  public:
+    using scan_fn = parser_token (*)(scan_cursor *cursor);
+    parser_lookahead(const std::string &text, scan_fn scan)
+        : cursor{text.data(), text.data() + text.size()}, scan(scan) {}
+
+    const parser_token &peek();
+    parser_token take();
+    // Takes the next token; "syntax error" when it is not of the kind.
+    parser_token expect(int kind);
+
+  private:
+    scan_cursor cursor;
+    scan_fn scan;
+    parser_token lookahead{};
+    bool has_lookahead = false;
+};
+
 // Reports a character no rule accepts: "invalid char '%c'" on standard output,
 // then parser_error("invalid character").
 [[noreturn]] void scan_invalid_char(char c);

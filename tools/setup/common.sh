@@ -16,6 +16,12 @@ TEST_PACKAGES=(
   fonts-play
 )
 
+# What the fuzz targets need on top (tools/fuzz/run-fuzzers): clang with
+# libFuzzer and the sanitizer runtimes.
+FUZZ_PACKAGES=(
+  clang libclang-rt-14-dev
+)
+
 # Installs every named package that is not installed yet, as root directly or
 # through sudo.
 install_packages() {

@@ -1,0 +1,25 @@
+// Fuzzes the options file reader: any input is read without a crash or a
+// sanitizer report, and after sanitizing every value is one the game can use.
+#include "app/options.h"
+#include "fuzz_support.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    fuzz_install_fatal_handler();
+    const char *path = fuzz_input_file(data, size);
+    options_record record{};
+    options_set_defaults(&record);
+    options_read(&record, path);
+    options_sanitize(&record);
+    const bool usable = record.control_type >= 0 && record.control_type <= 2 &&
+                        record.resolution >= 0 && record.resolution < NUM_RESOLUTIONS &&
+                        record.water_detail >= 0 && record.water_detail <= 2;
+    if (!usable)
+        std::abort();
+    for (int i = 0; i < NUM_CONTROLS; i++)
+        if (record.pad_keysyms[i] < 0 || record.pad_keysyms[i] > 322 || record.pad_sticks[i] < 0 ||
+            record.pad_sticks[i] > 13)
+            std::abort();
+    return 0;
+}
