@@ -39,7 +39,6 @@ namespace {
 constexpr size_t MAX_PARSER_STACK = 10000; // entries
 constexpr float COLOR_SCALE = 1.f / 255.f;
 constexpr int COLOR_COMPONENTS = 4;
-constexpr int TRANSFORM_ENTRIES = 12;
 
 enum token_kind {
     T_END,
