@@ -2,18 +2,32 @@
 // shutdown.
 #include "app/main.h"
 
+#include "app/dump.h"
 #include "app/fatal.h"
 #include "app/input.h"
 #include "app/options.h"
 #include "audio/audio.h"
+#include "entities/arena.h"
+#include "entities/bomb.h"
+#include "entities/foe.h"
+#include "entities/laser.h"
+#include "entities/missile.h"
+#include "entities/powerup.h"
 #include "entities/settings.h"
+#include "entities/ship.h"
+#include "fx/background.h"
+#include "fx/explosion.h"
+#include "fx/water.h"
+#include "game/hud.h"
 #include "game/in_game.h"
+#include "game/levels.h"
 #include "gfx/gl_util.h"
+#include "gfx/particle.h"
 #include "gfx/shader.h"
 #include "ui/credits.h"
+#include "ui/font_render.h"
 #include "ui/front_end.h"
 #include "ui/highscores.h"
-#include "app/dump.h"
 #include "util/rand.h"
 
 #include <GL/glew.h>
@@ -33,13 +47,11 @@ namespace {
 constexpr uint32_t RANDOM_SEED = 322419390u;
 constexpr const char *DATA_DIRECTORY = "data/";
 constexpr const char *OPTIONS_FILE = "options.txt";
+constexpr const char *SETTINGS_FILE = "settings.txt";
 
 uint32_t last_tick_time = 0;
 SDL_Joystick *joystick = nullptr;
 bool options_forced = false;
-
-// Until the settings file is read, the flags land in a zeroed record.
-general_settings startup_general_settings;
 
 int sdl_poll_event(SDL_Event *event) { return SDL_PollEvent(event); }
 uint32_t sdl_get_ticks() { return SDL_GetTicks(); }
@@ -131,6 +143,27 @@ void report_extensions() {
     }
 }
 
+// Every module loads its resources, in an order that lets later ones use earlier ones.
+void load_modules() {
+    fonts_load();
+    shader_programs_load();
+    audio_init();
+    highscores_set_defaults();
+    levels_load();
+    arena_load();
+    foes_load();
+    ship_load();
+    powerups_load();
+    hud_init();
+    missiles_load();
+    bombs_load();
+    laser_load();
+    particles_init();
+    explosions_init();
+    background_init();
+    water_init();
+}
+
 void set_base_gl_state() {
     glClearColor(0.f, 0.f, 0.f, 0.f);
     glDisable(GL_LIGHTING);
@@ -147,18 +180,19 @@ void main_startup(int argc, char **argv, const options_record *forced_options) {
         fatal_error("chdir to `%s' failed: %s\n", DATA_DIRECTORY, std::strerror(errno));
     input_init();
 
-    options.general = &startup_general_settings;
+    settings_load(SETTINGS_FILE);
     options_forced = forced_options != nullptr;
-    if (forced_options) {
+    if (forced_options)
         options = *forced_options;
-        options.general = &startup_general_settings;
-    } else if (!options_read(&options, OPTIONS_FILE)) {
+    else if (!options_read(&options, OPTIONS_FILE))
         options_set_defaults(&options);
-    }
+    options.general = general_settings_record;
     options_sanitize(&options);
     read_command_line(argc, argv);
 
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) < 0)
+    // OpenAL plays the sound; SDL's own audio is not needed, so a machine
+    // without an SDL audio driver still runs the game.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) < 0 && SDL_Init(SDL_INIT_VIDEO) < 0)
         fatal_error("SDL_Init: %s", SDL_GetError());
     open_joystick();
 
@@ -178,8 +212,7 @@ void main_startup(int argc, char **argv, const options_record *forced_options) {
     shader_context_create();
     rand_seed(RANDOM_SEED);
 
-    shader_programs_load();
-    audio_init();
+    load_modules();
 
     enter_main_menu();
     running = 1;
@@ -188,9 +221,13 @@ void main_startup(int argc, char **argv, const options_record *forced_options) {
 
 void main_shutdown() {
     audio_shutdown();
+    background_release();
+    water_release();
+    foes_free();
     shader_programs_destroy();
     shader_context_destroy();
     texture_table_free();
+    fonts_release_lists();
     SDL_Quit();
     if (!options_forced)
         options_write(&options, OPTIONS_FILE);

@@ -2,13 +2,15 @@
 // land with the foes themselves, so for now no foe ever appears.
 #include "entities/foe.h"
 
+#include "entities/settings.h"
+
 namespace {
 
 foe foes[MAX_FOES];
 
 } // namespace
 
-void foes_load() {}
+void foes_load() { settings_check_foes(); }
 
 void foes_free() {}
 

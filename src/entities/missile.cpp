@@ -1,7 +1,9 @@
 // Shots and homing missiles land with the ship's weapons; until then nothing flies.
 #include "entities/missile.h"
 
-void missiles_load() {}
+#include "entities/settings.h"
+
+void missiles_load() { settings_check_missiles(); }
 void missiles_reset() {}
 void missiles_update() {}
 void missiles_draw() {}

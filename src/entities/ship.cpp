@@ -1,6 +1,5 @@
-// The player's ship. Spawning, hits and power-up timers are in place; the
-// ship's own movement, volleys and drawing land with the ship's model and
-// weapons.
+// The player's ship: spawning, hits and power-up timers. Its own movement
+// and volleys land with the weapons they fire.
 #include "entities/ship.h"
 
 #include "app/options.h"
@@ -9,6 +8,7 @@
 #include "fx/water.h"
 #include "game/in_game.h"
 
+#include <cmath>
 #include <cstring>
 
 ship_record ship;
@@ -23,13 +23,9 @@ constexpr float SPAWN_DISTURBANCE = 800.f;
 constexpr float EXPLOSION_DISTURBANCE = 3000.f;
 constexpr int SHIP_DUMP_BYTES = 64;
 
-int icon_texture = 0;
-
 bool god_mode() { return options.general && options.general->god_mode; }
 
 } // namespace
-
-void ship_load() {}
 
 void ship_spawn() {
     ship.pos = {0.f, 0.f};
@@ -44,8 +40,6 @@ void ship_spawn() {
 void ship_spawn_burst() {}
 
 void ship_update() {}
-
-void ship_draw() {}
 
 void ship_hit(const vec2 *point, float radius) {
     if (god_mode() || !ship.alive || powerup_is_active(POWERUP_SHIELD))
@@ -88,7 +82,11 @@ float angle_normalize(float a) {
     return a;
 }
 
-int ship_icon_texture() { return icon_texture; }
+void ship_muzzle(vec2 *out) {
+    const float a = (-ship.angle - 90.f) * 2.f * static_cast<float>(M_PI) / 360.f;
+    out->x = ship.pos.x + SHIP_MUZZLE_DISTANCE * std::cos(a);
+    out->y = ship.pos.y - SHIP_MUZZLE_DISTANCE * std::sin(a);
+}
 
 void ship_dump(FILE *file) { std::fwrite(&ship, SHIP_DUMP_BYTES, 1, file); }
 

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <cstdio>
 
-struct ship_settings;
+#include "entities/settings.h"
 
-constexpr int NUM_POWERUP_KINDS = 8;
 constexpr float SHIP_HIT_RADIUS = 0.4f;
 constexpr int SPAWN_SHIELD_TICKS = 100;
+constexpr float SHIP_MUZZLE_DISTANCE = 0.32f; // from the centre to the gun
 
 enum powerup_kind : int {
     POWERUP_EXTRA_CANNON = 0,
@@ -42,6 +42,7 @@ struct ship_record {
 
 extern ship_record ship;
 
+// Checks the ship's settings and loads its model and pictures.
 void ship_load();
 // A live ship at the centre of the arena with a short shield.
 void ship_spawn();
@@ -51,6 +52,8 @@ void ship_update();
 void ship_draw();
 // A dangerous object of the given radius at point; destroys an unprotected ship it overlaps.
 void ship_hit(const vec2 *point, float radius);
+// The gun's position, in front of the nose.
+void ship_muzzle(vec2 *out);
 int powerup_is_active(int kind);
 void powerup_apply(int kind);
 void powerup_timers_clear();

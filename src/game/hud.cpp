@@ -57,10 +57,10 @@ void draw_wave_time() {
     } else {
         glColor3f(1.f, 1.f, 1.f);
     }
-    draw_number(gc.wave_timer / 30, 1, 3);
+    draw_number(hud_wave_seconds(gc.wave_timer), 1, 3);
     glTranslatef(1.8f * w0, 0.7f * font_medium->size, 0.f);
     glScalef(0.6f, 0.6f, 1.f);
-    draw_number(gc.wave_timer * 100 / 30 - (gc.wave_timer * 100 / 3000) * 100, 1, 2);
+    draw_number(hud_wave_hundredths(gc.wave_timer), 1, 2);
     glPopMatrix();
 }
 
@@ -127,9 +127,7 @@ void draw_wave_map() {
     const level *lvl = levels[gc.cur_level];
     for (int i = 0; i < lvl->num_waves; i++) {
         const arena *a = lvl->waves[i]->arena;
-        float turn = a->center.y;
-        if (turn >= 180.f)
-            turn -= 180.f;
+        const float turn = hud_map_turn(a->center.y);
         const bool current = i == gc.cur_wave;
         glPushMatrix();
         glTranslatef(turn * MAP_SCALE, a->center.x * MAP_SCALE, 0.f);
@@ -319,6 +317,12 @@ void hud_init() {
 }
 
 int hud_crosshair_texture() { return crosshair_texture; }
+
+int hud_wave_seconds(int wave_timer) { return wave_timer / 30; }
+
+int hud_wave_hundredths(int wave_timer) { return wave_timer * 100 / 30 - (wave_timer * 100 / 3000) * 100; }
+
+float hud_map_turn(float turn) { return turn >= 180.f ? turn - 180.f : turn; }
 
 void hud_draw() {
     glPushAttrib(GL_ALL_ATTRIB_BITS);

@@ -7,3 +7,9 @@
 void hud_init();
 void hud_draw();
 int hud_crosshair_texture();
+
+// The wave time as shown: whole seconds and hundredths of the ticks left.
+int hud_wave_seconds(int wave_timer);
+int hud_wave_hundredths(int wave_timer);
+// Where the wave map places an arena's turn: the far side folds onto the near one.
+float hud_map_turn(float turn);

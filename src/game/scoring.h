@@ -54,6 +54,16 @@ int stats_count_step();
 // Width of the characters "0" to "9" in the medium font, measured at start-up.
 extern int digit_widths[10];
 
+// Where draw_number puts its digits, the last digit first: x of each glyph
+// and the digit. Returns the count (at most cells).
+constexpr int MAX_NUMBER_CELLS = 10;
+
+struct number_digit {
+    int x;
+    int digit;
+};
+int number_layout(int value, int pad, int cells, number_digit *out);
+
 // Draws value right-aligned in cells fixed-width cells at the modelview
 // origin; pad 1 draws leading zeros.
 void draw_number(int value, int pad, int cells);

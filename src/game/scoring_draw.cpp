@@ -67,16 +67,24 @@ const stats_row stats_table_rows[GAME_OVER_ROWS] = {
     {nullptr, nullptr},     {"RANK:", draw_rank},
 };
 
-void draw_number(int value, int pad, int cells) {
+int number_layout(int value, int pad, int cells, number_digit *out) {
     const int w0 = digit_widths[0];
+    int count = 0;
     for (int i = 0; i < cells; i++) {
         const int d = value % 10;
-        const int x = (cells - i - 1) * w0 + (w0 - digit_widths[d]) / 2;
-        font_draw_text(font_medium, x, 0, 1.f, "%d", d);
+        out[count++] = {(cells - i - 1) * w0 + (w0 - digit_widths[d]) / 2, d};
         value /= 10;
         if (!pad && value == 0)
             break;
     }
+    return count;
+}
+
+void draw_number(int value, int pad, int cells) {
+    number_digit digits[MAX_NUMBER_CELLS];
+    const int count = number_layout(value, pad, std::min(cells, MAX_NUMBER_CELLS), digits);
+    for (int i = 0; i < count; i++)
+        font_draw_text(font_medium, digits[i].x, 0, 1.f, "%d", digits[i].digit);
 }
 
 void draw_stats_table(const stats_row *rows, int row_count, const char *title, float alpha) {

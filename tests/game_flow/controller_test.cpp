@@ -98,6 +98,7 @@ TEST(GameController, WaveClearedTransitionAndNextWave) {
 TEST(GameController, LastWaveLeadsThroughTheLevelTableToTheNextLevel) {
     new_game(0, 1);
     ASSERT_TRUE(run_until_state(IS_IN_GAME, 100));
+    driver_run_ticks(60); // two seconds of play to count up
     gc.foes_left = 0;
     driver_run_ticks(1);
     ASSERT_TRUE(run_until_state(IS_WAVE_TRANSITION, 60));
@@ -106,6 +107,7 @@ TEST(GameController, LastWaveLeadsThroughTheLevelTableToTheNextLevel) {
     driver_run_ticks(1);
     EXPECT_EQ(inner_state.state, IS_LEVEL_CLEARED_TALLY);
     EXPECT_EQ(stats_final.waves, 1);
+    EXPECT_EQ(stats_final.time, 2);
     // The count-up starts after the table has faded in and ends with the bonus in the score.
     driver_run_ticks(60);
     EXPECT_EQ(stats_final.shown_time, 0);
@@ -115,7 +117,8 @@ TEST(GameController, LastWaveLeadsThroughTheLevelTableToTheNextLevel) {
     ASSERT_TRUE(run_until_state(IS_LEVEL_TRANSITION, 1000));
     EXPECT_EQ(gc.score, score_before + stats_final.bonus);
     EXPECT_EQ(stats_final.shown_waves, 1);
-    driver_run_ticks(79);
+    EXPECT_EQ(inner_state.tics, 1); // entered inside the tick that finished the count-up
+    driver_run_ticks(LEVEL_TRANSITION_TICKS - 2);
     EXPECT_EQ(inner_state.state, IS_LEVEL_TRANSITION);
     driver_run_ticks(1);
     EXPECT_EQ(inner_state.state, IS_GET_READY);
@@ -218,7 +221,9 @@ TEST(GameController, GameOverGoesToTheMenuOrTheHighScoreEntry) {
         gc.wave_timer = 0;
         driver_run_ticks(1);
         ASSERT_TRUE(run_until_state(IS_GAME_OVER, 2000));
-        driver_run_ticks(149);
+        // The tally hands over inside a tick, so the game-over state has its first tic already.
+        EXPECT_EQ(inner_state.tics, 1);
+        driver_run_ticks(GAME_OVER_TICKS - 2);
         EXPECT_EQ(current_state, &game_state);
         driver_run_ticks(1);
         if (highscore_qualifies(gc.score)) {

@@ -1,8 +1,10 @@
 #include "game/in_game_text.h"
 
 #include "game_flow_support.h"
+#include "test_support.h"
 #include "ui/font_render.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -95,4 +97,11 @@ TEST(InGameText, DumpAndRestore) {
     EXPECT_STREQ(in_game_texts[1].lines[0], "three");
     EXPECT_FLOAT_EQ(in_game_texts[1].x, 5.f);
     free(data);
+}
+
+TEST(InGameText, RestoreRefusesAFullPoolCount) {
+    int32_t count = MAX_IN_GAME_TEXTS;
+    std::vector<uint8_t> section(4 + MAX_IN_GAME_TEXTS * sizeof(in_game_text));
+    std::memcpy(section.data(), &count, sizeof count);
+    EXPECT_EQ(fatal_message_of([&] { texts_restore(section.data()); }), "count < MAX_IN_GAME_TEXTS");
 }

@@ -86,8 +86,9 @@ TEST(Scoring, Chains) {
         kills_at(c.kills, c.until);
         EXPECT_EQ(level_stats.combos - combos, c.combos);
         EXPECT_EQ(gc.score - score - 10 * static_cast<int>(c.kills.size()), c.combo_points);
-        if (c.combos)
+        if (c.combos) {
             EXPECT_EQ(gc.combo_display_tics, COMBO_DISPLAY_TICKS);
+        }
     }
 }
 

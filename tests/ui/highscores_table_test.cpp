@@ -36,9 +36,10 @@ TEST(HighScores, QualifyingAndInsertion) {
     EXPECT_EQ(newest_entry, 0);
     EXPECT_EQ(high_scores[1].score, 100000);
 
-    highscore_insert("LOW", 5001, 1, 2);
+    highscore_insert("LOW", 8000, 1, 2);
     EXPECT_EQ(newest_entry, 9);
-    EXPECT_EQ(high_scores[9].score, 5001);
+    EXPECT_EQ(high_scores[9].score, 8000);
+    EXPECT_EQ(high_scores[8].score, 11250);
 }
 
 TEST(HighScores, Ranks) {
