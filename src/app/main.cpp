@@ -150,6 +150,7 @@ void load_modules() {
     audio_init();
     highscores_set_defaults();
     levels_load();
+    game_check_start();
     arena_load();
     foes_load();
     ship_load();

@@ -201,6 +201,16 @@ const game_state_table game_state = {
     state_ignore_position, game_state_key,  state_ignore_pad,
 };
 
+void game_check_start() {
+    const int level_index = general().start_level;
+    if (level_index < 0 || level_index >= NUM_LEVELS)
+        fatal_error("settings: start-level %d is not a level (0 or 1)", level_index);
+    const int num_waves = levels[level_index]->num_waves;
+    if (general().start_wave < 0 || general().start_wave >= num_waves)
+        fatal_error("settings: start-wave %d is not a wave of level %d, which has %d", general().start_wave,
+                    level_index, num_waves);
+}
+
 void game_new() {
     SDL_ShowCursor(0);
     gc.lives = STARTING_LIVES;

@@ -65,6 +65,8 @@ constexpr int STARTING_LIVES = 2;
 
 extern const game_state_table game_state;
 
+// Start-up, after the levels: refuses a start level or wave the levels do not have.
+void game_check_start();
 // New-game initialisation, run by start_game.
 void game_new();
 void level_start();

@@ -7,6 +7,7 @@
 #include "game/levels.h"
 #include "game/scoring.h"
 #include "game_flow_support.h"
+#include "test_support.h"
 #include "ui/front_end.h"
 #include "ui/highscores.h"
 
@@ -279,4 +280,26 @@ TEST(GameController, EntitiesActiveByState) {
         inner_state = {c.state, c.tics};
         EXPECT_EQ(entities_active(), c.active) << c.state << " " << c.tics;
     }
+}
+
+TEST(GameController, StartLevelAndWaveMustExist) {
+    struct {
+        int level, wave;
+        const char *message;
+    } cases[] = {
+        {2, 0, "settings: start-level 2 is not a level (0 or 1)"},
+        {-1, 0, "settings: start-level -1 is not a level (0 or 1)"},
+        {0, 2, "settings: start-wave 2 is not a wave of level 0, which has 2"},
+        {1, -1, "settings: start-wave -1 is not a wave of level 1, which has 3"},
+    };
+    for (const auto &c : cases) {
+        options.general->start_level = c.level;
+        options.general->start_wave = c.wave;
+        EXPECT_EQ(fatal_message_of([] { game_check_start(); }), c.message);
+    }
+    options.general->start_level = 1;
+    options.general->start_wave = 2;
+    game_check_start(); // the last wave of level 1 is fine
+    options.general->start_level = 0;
+    options.general->start_wave = 0;
 }
