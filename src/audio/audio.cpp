@@ -156,21 +156,21 @@ ALenum wav_al_format(Uint16 sdl_format, int channels) {
 void load_effect(int id) {
     const sound_file &file = sound_table[id];
     sound_slot &slot = slots[id];
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format_info;
     Uint8 *data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.name, &spec, &data, &length)) {
+    if (!SDL_LoadWAV(file.name, &format_info, &data, &length)) {
         if (wav_has_unplayable_samples(file.name))
             fatal_error("unknown wav format");
         fatal_error("failed to load %s", file.name);
     }
-    const ALenum format = wav_al_format(spec.format, spec.channels);
+    const ALenum format = wav_al_format(format_info.format, format_info.channels);
     if (format == AL_NONE) {
         SDL_FreeWAV(data);
         fatal_error("unknown wav format");
     }
-    convert_sign(spec.format, data, length);
-    alBufferData(slot.buffer, format, data, static_cast<ALsizei>(length), spec.freq);
+    convert_sign(format_info.format, data, length);
+    alBufferData(slot.buffer, format, data, static_cast<ALsizei>(length), format_info.freq);
     const bool upload_failed = al_failed();
     SDL_FreeWAV(data);
     if (upload_failed)

@@ -103,12 +103,12 @@ void render_model(canvas &dst, const model &m, const asset_images &images, const
                                                      (1 - (v - std::floor(v))) * tex->h);
                         kd = {kd.x * t.r, kd.y * t.g, kd.z * t.b};
                     }
-                    const float spec =
+                    const float highlight =
                         std::pow(std::max(0.0f, n.z * 0.5f + diffuse * 0.5f), mat.ns * 0.5f);
                     dst.at(x, y) =
-                        colour(clamp01(kd.x * lit + mat.ka.x * 0.3f + mat.ks.x * 0.25f * spec),
-                               clamp01(kd.y * lit + mat.ka.y * 0.3f + mat.ks.y * 0.25f * spec),
-                               clamp01(kd.z * lit + mat.ka.z * 0.3f + mat.ks.z * 0.25f * spec));
+                        colour(clamp01(kd.x * lit + mat.ka.x * 0.3f + mat.ks.x * 0.25f * highlight),
+                               clamp01(kd.y * lit + mat.ka.y * 0.3f + mat.ks.y * 0.25f * highlight),
+                               clamp01(kd.z * lit + mat.ka.z * 0.3f + mat.ks.z * 0.25f * highlight));
                 }
         }
     }
