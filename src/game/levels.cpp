@@ -100,24 +100,17 @@ parser_token scan_token(scan_cursor *cursor) {
 
     // The longest match wins; at equal length a keyword, then an integer,
     // then a real, then an identifier.
-    const size_t integer = scan_integer_length(cursor);
-    const size_t real = real_length(cursor);
-    const size_t name = scan_name_length(cursor);
-    const size_t longest = std::max(integer, std::max(real, name));
-    if (longest == 0)
-        scan_invalid_char(c);
-    const char *text = cursor->at;
-    cursor->at += longest;
-    if (name == longest) {
-        const int keyword = scan_keyword_index(text, name, KEYWORDS, NUM_KEYWORDS);
+    const scan_word w = scan_longest_word(cursor, real_length);
+    if (w.name == w.length) {
+        const int keyword = scan_keyword_index(w.text, w.name, KEYWORDS, NUM_KEYWORDS);
         if (keyword >= 0)
             return {K_WAVE + keyword, "", 0, 0.0};
     }
-    if (integer == longest)
-        return {T_INTEGER, "", scan_integer_value(text, integer), 0.0};
-    if (real == longest)
-        return {T_REAL, "", 0, scan_real_value(text, real)};
-    return {T_IDENTIFIER, std::string(text, name), 0, 0.0};
+    if (w.integer == w.length)
+        return {T_INTEGER, "", scan_integer_value(w.text, w.integer), 0.0};
+    if (w.real == w.length)
+        return {T_REAL, "", 0, scan_real_value(w.text, w.real)};
+    return {T_IDENTIFIER, std::string(w.text, w.name), 0, 0.0};
 }
 
 char *copy_string(const std::string &s) {

@@ -47,7 +47,7 @@ void score_kill(vec2 pos, int points) {
 }
 
 void scoring_tick() {
-    if (gc.multiplier_tics + 1 > MULTIPLIER_RISE_TICKS - 1 && gc.multiplier <= MAX_MULTIPLIER - 1) {
+    if (gc.multiplier_tics + 1 >= MULTIPLIER_RISE_TICKS && gc.multiplier < MAX_MULTIPLIER) {
         gc.multiplier++;
         gc.multiplier_tics = 0;
     } else {

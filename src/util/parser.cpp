@@ -3,6 +3,7 @@
 
 #include "app/fatal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -138,6 +139,19 @@ parser_token parser_lookahead::expect(int kind) {
     if (peek().kind != kind)
         parser_error("syntax error");
     return take();
+}
+
+scan_word scan_longest_word(scan_cursor *cursor, size_t (*real_length)(const scan_cursor *)) {
+    scan_word word;
+    word.text = cursor->at;
+    word.integer = scan_integer_length(cursor);
+    word.real = real_length(cursor);
+    word.name = scan_name_length(cursor);
+    word.length = std::max(word.integer, std::max(word.real, word.name));
+    if (word.length == 0)
+        scan_invalid_char(*cursor->at);
+    cursor->at += word.length;
+    return word;
 }
 
 void scan_invalid_char(char c) {

@@ -46,6 +46,17 @@ size_t scan_mantissa_length(const scan_cursor *cursor);
 double scan_real_value(const char *text, size_t length);
 // Index of the word among count keywords (exact, case-sensitive), or -1.
 int scan_keyword_index(const char *word, size_t length, const char *const *keywords, int count);
+
+// The word at the cursor as each rule of the level and settings scanners
+// measures it: an integer, a real (by the caller's own rule) and a name.
+// The cursor moves past the longest; which rule wins a tie is the caller's.
+// Nothing matching is an invalid character.
+struct scan_word {
+    const char *text;
+    size_t integer, real, name;
+    size_t length; // the longest of the three
+};
+scan_word scan_longest_word(scan_cursor *cursor, size_t (*real_length)(const scan_cursor *));
 // Reads a string literal whose opening quote is at the cursor: a backslash
 // takes the next character literally, the end of the file ends the string,
 // line feeds inside it belong to it and are not counted.
