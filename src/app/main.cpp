@@ -1,9 +1,10 @@
-// Start-up, the main loop with its fixed 33 ms ticks, the state switches and
-// shutdown.
+// Start-up, the main loop with its fixed 33 ms ticks, and shutdown.
 #include "app/main.h"
 
+#include "app/display.h"
 #include "app/dump.h"
 #include "app/fatal.h"
+#include "app/game_state.h"
 #include "app/input.h"
 #include "app/options.h"
 #include "audio/audio.h"
@@ -38,9 +39,6 @@
 #include <cstring>
 #include <unistd.h>
 
-const game_state_table *current_state = nullptr;
-int running = 0;
-int screen_width = 0, screen_height = 0;
 
 namespace {
 
@@ -236,59 +234,6 @@ void main_shutdown() {
 
 const main_loop_io sdl_loop_io = {sdl_poll_event,    sdl_get_ticks,    sdl_delay,
                                   sdl_read_pad_axes, gl_clear_buffers, sdl_swap_buffers, 1};
-
-void state_ignore_tick(const game_state_table *) {}
-void state_ignore_position(const game_state_table *, int, int) {}
-void state_ignore_key(const game_state_table *, int) {}
-void state_ignore_pad(const game_state_table *, int) {}
-
-void set_video_mode() {
-    const resolution_size &size = resolutions[options.resolution];
-    screen_width = size.width;
-    screen_height = size.height;
-    Uint32 flags = SDL_OPENGL;
-    if (options.fullscreen_enabled)
-        flags |= SDL_FULLSCREEN;
-    if (!SDL_SetVideoMode(screen_width, screen_height, 0, flags))
-        fatal_error("SDL_SetVideoMode: %s", SDL_GetError());
-}
-
-void setup_projection() {
-    glViewport(0, 0, screen_width, screen_height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, static_cast<double>(screen_width) / screen_height, 0.1, 5000.0);
-    glMatrixMode(GL_MODELVIEW);
-}
-
-void enter_main_menu() {
-    main_menu_enter();
-    current_state = &main_menu_state;
-}
-
-void start_game() {
-    game_new();
-    current_state = &game_state;
-}
-
-void resume_game() { current_state = &game_state; }
-
-void enter_pause() { current_state = &pause_state; }
-
-void enter_high_score_entry() {
-    high_score_entry_reset();
-    current_state = &high_score_entry_state;
-}
-
-void enter_demo() {
-    demo_enter();
-    current_state = &demo_state;
-}
-
-void enter_credits() {
-    credits_enter();
-    current_state = &credits_state;
-}
 
 tick_plan main_schedule_ticks(uint32_t now, uint32_t *last) {
     const uint32_t elapsed = now - *last;

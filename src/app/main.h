@@ -1,5 +1,4 @@
-// The program's heartbeat: start-up, the fixed-tick main loop, the game state
-// tables with their switches, and shutdown.
+// The program's heartbeat: start-up, the fixed-tick main loop and shutdown.
 #pragma once
 
 #include <cstdint>
@@ -7,44 +6,8 @@
 union SDL_Event;
 struct options_record;
 
-// One top-level state: seven operations, always in this order. Each receives
-// its own table; a state that ignores an event supplies a no-op.
-struct game_state_table {
-    void (*tick)(const game_state_table *self);
-    void (*draw)(const game_state_table *self);
-    void (*mouse_motion)(const game_state_table *self, int x, int y);
-    void (*mouse_button_down)(const game_state_table *self, int x, int y);
-    void (*mouse_button_up)(const game_state_table *self, int x, int y);
-    void (*key_pressed)(const game_state_table *self, int key);
-    void (*pad_input)(const game_state_table *self, int bit);
-};
-
-// No-op operations for states that ignore an event.
-void state_ignore_tick(const game_state_table *self);
-void state_ignore_position(const game_state_table *self, int x, int y);
-void state_ignore_key(const game_state_table *self, int key);
-void state_ignore_pad(const game_state_table *self, int bit);
-
 constexpr uint32_t TICK_MS = 33;
 constexpr int MAX_TICKS_PER_PASS = 5;
-
-extern const game_state_table *current_state;
-extern int running; // 1 while the main loop runs
-extern int screen_width, screen_height;
-
-// Opens the window at the size of the chosen resolution (and full screen if chosen).
-void set_video_mode();
-// Viewport and a 45-degree perspective projection for the window; leaves the modelview matrix selected.
-void setup_projection();
-
-// The state switches: each runs its preparation and replaces current_state.
-void enter_main_menu();
-void start_game();
-void resume_game();
-void enter_pause();
-void enter_high_score_entry();
-void enter_demo();
-void enter_credits();
 
 // How many ticks a pass runs and how long it sleeps first.
 struct tick_plan {

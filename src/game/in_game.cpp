@@ -6,7 +6,7 @@
 #include "app/dump.h"
 #include "app/fatal.h"
 #include "app/input.h"
-#include "app/main.h"
+#include "app/game_state.h"
 #include "app/options.h"
 #include "audio/audio.h"
 #include "entities/bomb.h"

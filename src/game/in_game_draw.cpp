@@ -3,7 +3,7 @@
 #include "game/in_game.h"
 
 #include "app/input.h"
-#include "app/main.h"
+#include "app/game_state.h"
 #include "app/options.h"
 #include "entities/arena.h"
 #include "entities/bomb.h"

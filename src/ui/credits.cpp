@@ -1,7 +1,7 @@
 // Credits. Until the screen lands, any key returns to the main menu.
 #include "ui/credits.h"
 
-#include "app/main.h"
+#include "app/game_state.h"
 
 namespace {
 

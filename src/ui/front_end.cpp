@@ -3,7 +3,7 @@
 // and Escape ends the game.
 #include "ui/front_end.h"
 
-#include "app/main.h"
+#include "app/game_state.h"
 
 #include <GL/gl.h>
 #include <SDL/SDL.h>

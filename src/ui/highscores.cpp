@@ -3,7 +3,7 @@
 // the default table and name entry returns to the main menu at any key.
 #include "ui/highscores.h"
 
-#include "app/main.h"
+#include "app/game_state.h"
 
 #include <cmath>
 #include <cstring>

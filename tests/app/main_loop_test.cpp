@@ -1,4 +1,5 @@
 #include "app/main.h"
+#include "app/game_state.h"
 
 #include "app/input.h"
 #include "app/options.h"

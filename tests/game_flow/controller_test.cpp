@@ -1,5 +1,6 @@
 #include "app/driver.h"
-#include "app/main.h"
+#include "app/display.h"
+#include "app/game_state.h"
 #include "app/options.h"
 #include "entities/settings.h"
 #include "entities/ship.h"

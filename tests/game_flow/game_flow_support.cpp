@@ -2,7 +2,7 @@
 #include "game_flow_support.h"
 
 #include "app/driver.h"
-#include "app/main.h"
+#include "app/game_state.h"
 #include "app/options.h"
 #include "entities/settings.h"
 #include "entities/ship.h"

@@ -1,0 +1,31 @@
+// The window's video mode and projection, set at start-up and again after a
+// change of display mode.
+#include "app/display.h"
+
+#include "app/fatal.h"
+#include "app/options.h"
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+#include <SDL/SDL.h>
+
+int screen_width = 0, screen_height = 0;
+
+void set_video_mode() {
+    const resolution_size &size = resolutions[options.resolution];
+    screen_width = size.width;
+    screen_height = size.height;
+    Uint32 flags = SDL_OPENGL;
+    if (options.fullscreen_enabled)
+        flags |= SDL_FULLSCREEN;
+    if (!SDL_SetVideoMode(screen_width, screen_height, 0, flags))
+        fatal_error("SDL_SetVideoMode: %s", SDL_GetError());
+}
+
+void setup_projection() {
+    glViewport(0, 0, screen_width, screen_height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<double>(screen_width) / screen_height, 0.1, 5000.0);
+    glMatrixMode(GL_MODELVIEW);
+}

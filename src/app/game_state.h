@@ -1,0 +1,35 @@
+// The game state tables and the seven switches between them. Every top-level
+// state (menus, game, pause, entry, demo, credits) is one table; states change
+// only through the switches, so state modules depend on this module and not on
+// the main loop.
+#pragma once
+
+// One top-level state: seven operations, always in this order. Each receives
+// its own table; a state that ignores an event supplies a no-op.
+struct game_state_table {
+    void (*tick)(const game_state_table *self);
+    void (*draw)(const game_state_table *self);
+    void (*mouse_motion)(const game_state_table *self, int x, int y);
+    void (*mouse_button_down)(const game_state_table *self, int x, int y);
+    void (*mouse_button_up)(const game_state_table *self, int x, int y);
+    void (*key_pressed)(const game_state_table *self, int key);
+    void (*pad_input)(const game_state_table *self, int bit);
+};
+
+// No-op operations for states that ignore an event.
+void state_ignore_tick(const game_state_table *self);
+void state_ignore_position(const game_state_table *self, int x, int y);
+void state_ignore_key(const game_state_table *self, int key);
+void state_ignore_pad(const game_state_table *self, int bit);
+
+extern const game_state_table *current_state;
+extern int running; // 1 while the main loop runs; a state sets 0 to quit
+
+// The state switches: each runs its preparation and replaces current_state.
+void enter_main_menu();
+void start_game();
+void resume_game();
+void enter_pause();
+void enter_high_score_entry();
+void enter_demo();
+void enter_credits();
