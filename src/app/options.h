@@ -36,7 +36,8 @@ extern options_record options;
 
 // Reads the file into the record; 1 if the file was opened, 0 (record untouched) if not.
 int options_read(options_record *record, const char *path);
-// Writes every key in table order; failing to open the file is fatal.
+// Writes every key in table order through a new file renamed over the old
+// one, so a stop midway never loses the file; failing to write it is fatal.
 void options_write(const options_record *record, const char *path);
 void options_set_defaults(options_record *record);
 // Replaces values no part of the game can use (a resolution, control type or
