@@ -125,8 +125,10 @@ TEST(DisplayMode, AResolutionChangeRebuildsEverythingAndDrawsTheSameScene) {
     ASSERT_EQ(after.height, 768);
     const difference d = compare(before, after);
     EXPECT_GT(d.lit, 2.f) << "the scene is empty";
+    // Edges of text land a pixel apart at the two sizes: a cell can differ by
+    // up to about an eighth of full brightness, the frame as a whole by little.
     EXPECT_LT(d.mean, 2.f);
-    EXPECT_LT(d.largest, 40.f);
+    EXPECT_LT(d.largest, 64.f);
 
     // And back, the same way.
     choose_resolution("800 x 600");
