@@ -120,7 +120,8 @@ void options_sanitize(options_record *record) {
     for (int i = 0; i < NUM_CONTROLS; i++) {
         if (!in_range(record->pad_keysyms[i], NUM_KEY_SYMBOLS))
             record->pad_keysyms[i] = defaults.pad_keysyms[i];
-        if (!in_range(record->pad_sticks[i], NUM_PAD_BITS))
+        // -1 is a control the player left without a pad direction ("None").
+        if (record->pad_sticks[i] != NO_PAD_BIT && !in_range(record->pad_sticks[i], NUM_PAD_BITS))
             record->pad_sticks[i] = defaults.pad_sticks[i];
     }
 }

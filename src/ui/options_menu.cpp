@@ -23,7 +23,6 @@ constexpr float OPTIONS_SCALE = 1.0f;
 constexpr float SUBMENU_SCALE = 0.8f;
 constexpr int NUM_CONTROL_TYPES = 3;
 constexpr int NUM_WATER_DETAILS = 3;
-constexpr int NO_PAD_BIT = -1; // a control row with no pad direction
 constexpr const char *APPLY_TEXT = "Apply Changes";
 
 constexpr const char *CONTROL_TYPE_NAMES[NUM_CONTROL_TYPES] = {"Keyboard", "Keyboard/Mouse", "Dual Analog"};
