@@ -41,7 +41,7 @@ cursor_planes cursor_make_planes(const image *img) {
             }
         }
     }
-    GAME_ASSERT(p == &img->bits[img->width*img->height]);
+    GAME_ASSERT(p == &img->bits[img->width * img->height]);
     return planes;
 }
 
@@ -49,5 +49,6 @@ SDL_Cursor *cursor_from_png(const char *path) {
     image *img = image_make_from_png(path);
     cursor_planes planes = cursor_make_planes(img);
     image_free(img);
-    return SDL_CreateCursor(planes.data.data(), planes.mask.data(), planes.width, planes.height, 0, 0);
+    return SDL_CreateCursor(planes.data.data(), planes.mask.data(), planes.width, planes.height, 0,
+                            0);
 }

@@ -31,8 +31,8 @@ constexpr credits_row credits_rows[] = {
 };
 constexpr const char *HEADING = "THE KELVARIS TEAM";
 
-constexpr int BURST_CHANCE = 18; // one burst per this many ticks, on average
-constexpr float BURST_AREA = 10.f; // bursts centre in a square this wide around the origin
+constexpr int BURST_CHANCE = 18;    // one burst per this many ticks, on average
+constexpr float BURST_AREA = 10.f;  // bursts centre in a square this wide around the origin
 constexpr float BURST_REACH = 1.3f; // particles start up to this far out from the centre
 constexpr int NUM_PALETTES = 7;
 constexpr float CREDITS_DEPTH = -12.f;
@@ -74,7 +74,9 @@ void burst() {
     }
 }
 
-int slide_offset(int start, int n) { return start >= n ? start - n : 0; }
+int slide_offset(int start, int n) {
+    return start >= n ? start - n : 0;
+}
 
 void draw_text_at(int x, int y, float scale, const char *text) {
     glPushMatrix();
@@ -115,17 +117,23 @@ void credits_draw(const game_state_table *) {
 
     for (int k = 0; credits_rows[k].name; k++) {
         glColor3f(1.f, 1.f, 1.f);
-        draw_text_at(credits_name_x(k, credits_ticks), 120 + 100 * k, NAME_SCALE, credits_rows[k].name);
+        draw_text_at(credits_name_x(k, credits_ticks), 120 + 100 * k, NAME_SCALE,
+                     credits_rows[k].name);
         glColor3fv(ROLES_COLOR);
-        draw_text_at(credits_roles_x(k, credits_ticks), 160 + 100 * k, ROLES_SCALE, credits_rows[k].roles);
+        draw_text_at(credits_roles_x(k, credits_ticks), 160 + 100 * k, ROLES_SCALE,
+                     credits_rows[k].roles);
     }
 
     display_pop_virtual_screen();
     glPopAttrib();
 }
 
-void credits_leave_position(const game_state_table *, int, int) { enter_main_menu(); }
-void credits_leave_code(const game_state_table *, int) { enter_main_menu(); }
+void credits_leave_position(const game_state_table *, int, int) {
+    enter_main_menu();
+}
+void credits_leave_code(const game_state_table *, int) {
+    enter_main_menu();
+}
 
 } // namespace
 
@@ -140,7 +148,9 @@ void credits_enter() {
     particles_clear();
 }
 
-int credits_elapsed_ticks() { return credits_ticks; }
+int credits_elapsed_ticks() {
+    return credits_ticks;
+}
 
 int credits_row_count() {
     int count = 0;
@@ -149,8 +159,12 @@ int credits_row_count() {
     return count;
 }
 
-const char *credits_row_name(int k) { return credits_rows[k].name; }
-const char *credits_row_roles(int k) { return credits_rows[k].roles; }
+const char *credits_row_name(int k) {
+    return credits_rows[k].name;
+}
+const char *credits_row_roles(int k) {
+    return credits_rows[k].roles;
+}
 
 int credits_name_x(int k, int ticks) {
     return NAME_X - slide_offset(ROW_START + ROW_SPACING * k, ticks * SLIDE_SPEED);

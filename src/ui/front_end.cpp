@@ -51,11 +51,19 @@ int idle_ticks = 0;
 float scene_depth = SCENE_START_DEPTH;
 int table_slide = TABLE_SLIDE_TICKS;
 
-bool intro_over() { return intro_ticks > INTRO_TICKS; }
+bool intro_over() {
+    return intro_ticks > INTRO_TICKS;
+}
 
-void quit_action(void *) { running = 0; }
-void play_action(void *) { start_game(); }
-void credits_action(void *) { enter_credits(); }
+void quit_action(void *) {
+    running = 0;
+}
+void play_action(void *) {
+    start_game();
+}
+void credits_action(void *) {
+    enter_credits();
+}
 
 void end_game_action(void *) {
     music_fade_out();
@@ -149,7 +157,9 @@ void main_menu_mouse_down(const game_state_table *, int x, int y) {
         menu_mouse_click(main_menu, x, y);
 }
 
-void main_menu_mouse_up(const game_state_table *, int, int) { idle_ticks = 0; }
+void main_menu_mouse_up(const game_state_table *, int, int) {
+    idle_ticks = 0;
+}
 
 void main_menu_key(const game_state_table *, int key) {
     idle_ticks = 0;
@@ -165,7 +175,9 @@ void main_menu_pad(const game_state_table *, int bit) {
 
 // Pause state
 
-void pause_tick(const game_state_table *) { menu_update(pause_menu); }
+void pause_tick(const game_state_table *) {
+    menu_update(pause_menu);
+}
 
 void draw_pause_panel() {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
@@ -193,11 +205,19 @@ void pause_draw(const game_state_table *) {
     menu_draw(pause_menu);
 }
 
-void pause_mouse_motion(const game_state_table *, int x, int y) { menu_mouse_motion(pause_menu, x, y); }
-void pause_mouse_down(const game_state_table *, int x, int y) { menu_mouse_click(pause_menu, x, y); }
+void pause_mouse_motion(const game_state_table *, int x, int y) {
+    menu_mouse_motion(pause_menu, x, y);
+}
+void pause_mouse_down(const game_state_table *, int x, int y) {
+    menu_mouse_click(pause_menu, x, y);
+}
 // Escape does nothing here: the menu's rows are the only ways out.
-void pause_key(const game_state_table *, int key) { menu_key_pressed(pause_menu, key); }
-void pause_pad(const game_state_table *, int bit) { menu_pad_input(pause_menu, bit); }
+void pause_key(const game_state_table *, int key) {
+    menu_key_pressed(pause_menu, key);
+}
+void pause_pad(const game_state_table *, int bit) {
+    menu_pad_input(pause_menu, bit);
+}
 
 // Demo state
 
@@ -215,8 +235,12 @@ void demo_draw(const game_state_table *) {
         game_state.draw(&game_state);
 }
 
-void demo_leave_position(const game_state_table *, int, int) { enter_main_menu(); }
-void demo_leave_key(const game_state_table *, int) { enter_main_menu(); }
+void demo_leave_position(const game_state_table *, int, int) {
+    enter_main_menu();
+}
+void demo_leave_key(const game_state_table *, int) {
+    enter_main_menu();
+}
 
 } // namespace
 
@@ -226,8 +250,8 @@ const game_state_table main_menu_state = {
 };
 
 const game_state_table pause_state = {
-    pause_tick,            pause_draw, pause_mouse_motion, pause_mouse_down,
-    state_ignore_position, pause_key,  pause_pad,
+    pause_tick, pause_draw, pause_mouse_motion, pause_mouse_down, state_ignore_position,
+    pause_key,  pause_pad,
 };
 
 const game_state_table demo_state = {
@@ -236,7 +260,8 @@ const game_state_table demo_state = {
 };
 
 void main_menu_init() {
-    main_menu = menu_new("main", font_medium, MAIN_MENU_SCALE, MENU_LAYOUT_LEFT, MAIN_MENU_X, MAIN_MENU_Y);
+    main_menu =
+        menu_new("main", font_medium, MAIN_MENU_SCALE, MENU_LAYOUT_LEFT, MAIN_MENU_X, MAIN_MENU_Y);
     menu_add_action(main_menu, "Play", play_action, nullptr);
     menu_add_action(main_menu, "Credits", credits_action, nullptr);
     options_menu_build(main_menu);
@@ -262,7 +287,15 @@ void main_menu_enter() {
     main_menu->x_stagger = STAGGER_START;
 }
 
-int main_menu_intro_ticks() { return intro_ticks; }
-int main_menu_idle_ticks() { return idle_ticks; }
-float main_menu_scene_depth() { return scene_depth; }
-int main_menu_table_slide() { return table_slide; }
+int main_menu_intro_ticks() {
+    return intro_ticks;
+}
+int main_menu_idle_ticks() {
+    return idle_ticks;
+}
+float main_menu_scene_depth() {
+    return scene_depth;
+}
+int main_menu_table_slide() {
+    return table_slide;
+}

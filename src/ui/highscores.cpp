@@ -42,7 +42,7 @@ constexpr const char *PLACE_NAMES[NUM_HIGH_SCORES] = {"1ST", "2ND", "3RD", "4TH"
                                                       "6TH", "7TH", "8TH", "9TH", "10TH"};
 // Column edges of the table, from its x.
 constexpr float COLUMN_OFFSETS[5] = {40.f, 140.f, 230.f, 320.f, 400.f};
-constexpr float SLIDE_STEP = 25.f; // units a row starts further up per unit of slide
+constexpr float SLIDE_STEP = 25.f;  // units a row starts further up per unit of slide
 constexpr float HEADER_ROWS = 11.f; // the header slides as if it were row -1
 constexpr int SCORE_DIGITS = 6;
 constexpr float HEADER_COLOR[3] = {0.8f, 0.8f, 1.0f};
@@ -91,7 +91,8 @@ void draw_score(int right, int y, int score) {
     for (int k = SCORE_DIGITS - 1; k >= 0; k--) {
         const int digit = static_cast<int>(value % 10);
         const int cell = right - SCORE_DIGITS * w0 + k * w0;
-        font_draw_text(table_font, cell + (w0 - table_digit_widths[digit]) / 2, y, 1.f, "%c", '0' + digit);
+        font_draw_text(table_font, cell + (w0 - table_digit_widths[digit]) / 2, y, 1.f, "%c",
+                       '0' + digit);
         value /= 10;
         if (value == 0)
             break;
@@ -146,9 +147,13 @@ void highscores_load() {
         table_digit_widths[d] = font_text_width(table_font, "%c", '0' + d);
 }
 
-void highscores_save() { highscores_write(HIGH_SCORE_FILE); }
+void highscores_save() {
+    highscores_write(HIGH_SCORE_FILE);
+}
 
-bool highscore_qualifies(int score) { return score > high_scores[NUM_HIGH_SCORES - 1].score; }
+bool highscore_qualifies(int score) {
+    return score > high_scores[NUM_HIGH_SCORES - 1].score;
+}
 
 void highscore_insert(const char *name, int score, int level, int wave) {
     if (!highscore_qualifies(score))
@@ -179,7 +184,8 @@ score_rank_result score_rank(int score) {
     const float v = std::fmin(score / RED_SCORE, 1.f);
     const float f = 1.f - v;
     const float lo = std::floor(f), hi = std::ceil(f);
-    const float g = std::fmin(std::fmax((1.f - std::cos((f - lo) * static_cast<float>(M_PI))) * 0.5f, 0.f), 1.f);
+    const float g = std::fmin(
+        std::fmax((1.f - std::cos((f - lo) * static_cast<float>(M_PI))) * 0.5f, 0.f), 1.f);
     const float *k_lo = lo == 0.f ? LOW_COLOR : HIGH_COLOR;
     const float *k_hi = hi == 0.f ? LOW_COLOR : HIGH_COLOR;
     result.red = (1.f - g) * k_lo[0] + g * k_hi[0];
@@ -208,14 +214,15 @@ void highscores_draw_table(float x, float y, float slide) {
         const high_score &entry = high_scores[i];
         const int row_y = static_cast<int>(y + (i + 1) * line_step - slide * SLIDE_STEP * (10 - i));
         if (i == newest_entry) {
-            const float s = 0.5f + 0.5f * std::sin(NEWEST_PULSE * static_cast<float>(SDL_GetTicks()));
+            const float s =
+                0.5f + 0.5f * std::sin(NEWEST_PULSE * static_cast<float>(SDL_GetTicks()));
             const float d = 1.f - s + 0.6f * s;
             glColor3f(d, d, 1.f);
         } else {
             glColor3fv(ROW_COLOR);
         }
-        font_draw_text(table_font, c[0] - font_text_width(table_font, "%s", PLACE_NAMES[i]), row_y, 1.f, "%s",
-                       PLACE_NAMES[i]);
+        font_draw_text(table_font, c[0] - font_text_width(table_font, "%s", PLACE_NAMES[i]), row_y,
+                       1.f, "%s", PLACE_NAMES[i]);
         draw_centered(c[0], c[1], row_y, entry.name);
         draw_score(c[2], row_y, entry.score);
         std::snprintf(text, sizeof text, "%d/%d", entry.level, entry.wave);

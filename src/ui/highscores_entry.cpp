@@ -18,7 +18,8 @@ namespace {
 
 constexpr int NO_KEY = -1;
 constexpr int NUM_ROWS = 4;
-constexpr const char *ROWS[NUM_ROWS] = {"ABCDEFGHIJKL", "MNOPQRSTUVW", "XYZ%<>&/!;,.", "0123456789*"};
+constexpr const char *ROWS[NUM_ROWS] = {"ABCDEFGHIJKL", "MNOPQRSTUVW", "XYZ%<>&/!;,.",
+                                        "0123456789*"};
 constexpr int BACK_KEY = 46;
 constexpr int ACCEPT_KEY = 47;
 
@@ -79,7 +80,9 @@ void key_accept(const entry_key *) {
     enter_main_menu();
 }
 
-int row_length(int r) { return static_cast<int>(std::strlen(ROWS[r])); }
+int row_length(int r) {
+    return static_cast<int>(std::strlen(ROWS[r]));
+}
 
 int key_index(int r, int j) {
     int index = 0;
@@ -103,7 +106,8 @@ void lay_out_keys() {
             key.on_press = key_type_char;
             key.links[ENTRY_LEFT] = j > 0 ? key_index(r, j - 1) : NO_KEY;
             key.links[ENTRY_RIGHT] = j < n - 1 ? key_index(r, j + 1) : NO_KEY;
-            key.links[ENTRY_UP] = r > 0 ? key_index(r - 1, std::min(j, row_length(r - 1) - 1)) : NO_KEY;
+            key.links[ENTRY_UP] =
+                r > 0 ? key_index(r - 1, std::min(j, row_length(r - 1) - 1)) : NO_KEY;
             if (r < NUM_ROWS - 1)
                 key.links[ENTRY_DOWN] = key_index(r + 1, std::min(j, row_length(r + 1) - 1));
             else if (ROWS[r][j] >= '1' && ROWS[r][j] <= '4')
@@ -116,8 +120,8 @@ void lay_out_keys() {
     }
     const int last_row = NUM_ROWS - 1;
     const float big_x0 = (VIRTUAL_WIDTH - (2 * kinds[BIG_KEY].width + BIG_KEY_GAP)) * 0.5f;
-    keys[BACK_KEY] = {big_x0, BIG_KEYS_TOP, "BACK", BIG_KEY, key_back,
-                      {key_index(last_row, 2), NO_KEY, NO_KEY, ACCEPT_KEY}};
+    keys[BACK_KEY] = {big_x0,  BIG_KEYS_TOP, "BACK",
+                      BIG_KEY, key_back,     {key_index(last_row, 2), NO_KEY, NO_KEY, ACCEPT_KEY}};
     keys[ACCEPT_KEY] = {big_x0 + kinds[BIG_KEY].width + BIG_KEY_GAP,
                         BIG_KEYS_TOP,
                         "ACCEPT!",
@@ -126,7 +130,9 @@ void lay_out_keys() {
                         {key_index(last_row, 8), NO_KEY, BACK_KEY, NO_KEY}};
 }
 
-void press(int key) { keys[key].on_press(&keys[key]); }
+void press(int key) {
+    keys[key].on_press(&keys[key]);
+}
 
 void follow(int direction) {
     const int next = keys[selected_key].links[direction];
@@ -159,14 +165,15 @@ void draw_key(int index) {
     glPushMatrix();
     glTranslatef(key.x + kind.width / 2.f, key.y + kind.height / 2.f, 0.f);
     glScalef(kind.text_scale, kind.text_scale, 0.f);
-    glTranslatef(-font_text_width(font, "%s", key.label) / 2.f + LABEL_NUDGE_X, -font->size / 2.f + LABEL_DROP,
-                 0.f);
+    glTranslatef(-font_text_width(font, "%s", key.label) / 2.f + LABEL_NUDGE_X,
+                 -font->size / 2.f + LABEL_DROP, 0.f);
     font_draw_text(font, 0, 0, 1.f, "%s", key.label);
     glPopMatrix();
 
     // The key's picture goes over its label.
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture_gl_id(index == selected_key ? kind.selected_texture : kind.texture));
+    glBindTexture(GL_TEXTURE_2D,
+                  texture_gl_id(index == selected_key ? kind.selected_texture : kind.texture));
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor3f(1.f, 1.f, 1.f);
@@ -192,7 +199,8 @@ void draw_name() {
         const char c = entered_name[i];
         glPushMatrix();
         glTranslatef(static_cast<float>(VIRTUAL_WIDTH / 2 + (i - 1) * 2 * m), NAME_Y, 0.f);
-        glTranslatef(-font_glyph_width(font, static_cast<unsigned char>(c)) / 2.f, font->size / 2.f, 0.f);
+        glTranslatef(-font_glyph_width(font, static_cast<unsigned char>(c)) / 2.f, font->size / 2.f,
+                     0.f);
         font_draw_text(font, 0, 0, 1.f, "%c", c);
         glPopMatrix();
     }
@@ -276,8 +284,8 @@ void entry_pad(const game_state_table *, int bit) {
 } // namespace
 
 const game_state_table high_score_entry_state = {
-    entry_tick,            entry_draw,        entry_mouse_motion, entry_mouse_down,
-    state_ignore_position, entry_key_pressed, entry_pad,
+    entry_tick,        entry_draw, entry_mouse_motion, entry_mouse_down, state_ignore_position,
+    entry_key_pressed, entry_pad,
 };
 
 void high_score_entry_init() {
@@ -295,13 +303,27 @@ void high_score_entry_reset() {
     blink_ticks = 0;
 }
 
-const char *high_score_entry_name() { return entered_name; }
-int high_score_entry_name_length() { return name_length; }
-int high_score_entry_selected() { return selected_key; }
-const char *high_score_entry_key_label(int key) { return keys[key].label; }
-float high_score_entry_key_x(int key) { return keys[key].x; }
-float high_score_entry_key_y(int key) { return keys[key].y; }
-int high_score_entry_link(int key, int direction) { return keys[key].links[direction]; }
+const char *high_score_entry_name() {
+    return entered_name;
+}
+int high_score_entry_name_length() {
+    return name_length;
+}
+int high_score_entry_selected() {
+    return selected_key;
+}
+const char *high_score_entry_key_label(int key) {
+    return keys[key].label;
+}
+float high_score_entry_key_x(int key) {
+    return keys[key].x;
+}
+float high_score_entry_key_y(int key) {
+    return keys[key].y;
+}
+int high_score_entry_link(int key, int direction) {
+    return keys[key].links[direction];
+}
 
 int high_score_entry_key_at(int x, int y) {
     const float px = display_virtual_x(x);

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int SELECT_SOUND = 2;   // "shot-1.wav"
-constexpr int ACTIVATE_SOUND = 3; // "shot-2.wav"
+constexpr int SELECT_SOUND = 2;         // "shot-1.wav"
+constexpr int ACTIVATE_SOUND = 3;       // "shot-2.wav"
 constexpr float HIGHLIGHT_STEP = 0.25f; // per tick: four ticks to rise or fade fully
 constexpr int DISPLAY_TEXT_SIZE = 256;
 constexpr int PEN_LINE_OFFSET = 26; // the pen line of the first row below the rows' top
@@ -54,7 +54,9 @@ menu_item *add_item(menu *m, int type, const char *text) {
     return mi;
 }
 
-bool has_value(const menu_item *mi) { return mi->type == MI_VALUE || mi->type == MI_DEFINE_KEY; }
+bool has_value(const menu_item *mi) {
+    return mi->type == MI_VALUE || mi->type == MI_DEFINE_KEY;
+}
 
 int position_of(const menu *m, const menu_item *mi) {
     for (size_t i = 0; i < m->items.size(); i++)
@@ -100,7 +102,8 @@ void draw_item(const menu *m, const menu_item *mi, int pen_y, int stagger) {
     } else {
         const float h = mi->highlight;
         const float *target = m->waiting_for_key ? CAPTURE_COLOR : HIGHLIGHT_COLOR;
-        glColor4f((1.f - h) + h * target[0], (1.f - h) + h * target[1], (1.f - h) + h * target[2], 1.f);
+        glColor4f((1.f - h) + h * target[0], (1.f - h) + h * target[1], (1.f - h) + h * target[2],
+                  1.f);
         size = (1.f - h) * 1.f + h * HIGHLIGHT_SIZE;
     }
     const float s = size * m->scale;
@@ -110,8 +113,9 @@ void draw_item(const menu *m, const menu_item *mi, int pen_y, int stagger) {
         glTranslatef(CENTER_X, static_cast<float>(pen_y), 0.f);
         glScalef(s, s, s);
         // Value rows end their label at the centre line and start the value there.
-        const float tx = has_value(mi) ? -static_cast<float>(font_text_width(m->font, "%s", mi->text))
-                                       : -0.5f * static_cast<float>(font_text_width(m->font, "%s", text));
+        const float tx = has_value(mi)
+                             ? -static_cast<float>(font_text_width(m->font, "%s", mi->text))
+                             : -0.5f * static_cast<float>(font_text_width(m->font, "%s", text));
         glTranslatef(tx + static_cast<float>(stagger), TEXT_DROP, 0.f);
     } else {
         glTranslatef(static_cast<float>(stagger) + m->x, static_cast<float>(pen_y), 0.f);
@@ -129,7 +133,8 @@ void check_layout(int layout) {
 
 } // namespace
 
-menu *menu_new(const char *name, const font_render_info *font, float scale, int layout, float x, float y) {
+menu *menu_new(const char *name, const font_render_info *font, float scale, int layout, float x,
+               float y) {
     menu *m = new menu();
     m->name = copy_text(name);
     m->font = font;
@@ -149,11 +154,16 @@ menu *menu_add_submenu(menu *m, const char *text, float scale, int layout) {
     return sub;
 }
 
-menu_item *menu_add_separator(menu *m) { return add_item(m, MI_SEPARATOR, nullptr); }
+menu_item *menu_add_separator(menu *m) {
+    return add_item(m, MI_SEPARATOR, nullptr);
+}
 
-menu_item *menu_add_label(menu *m, const char *text) { return add_item(m, MI_LABEL, text); }
+menu_item *menu_add_label(menu *m, const char *text) {
+    return add_item(m, MI_LABEL, text);
+}
 
-menu_item *menu_add_action(menu *m, const char *text, menu_action_fn on_activate, void *activate_data) {
+menu_item *menu_add_action(menu *m, const char *text, menu_action_fn on_activate,
+                           void *activate_data) {
     menu_item *mi = add_item(m, MI_ACTION, text);
     mi->on_activate = on_activate;
     mi->activate_data = activate_data;
@@ -161,11 +171,12 @@ menu_item *menu_add_action(menu *m, const char *text, menu_action_fn on_activate
 }
 
 menu_item *menu_add_back_item(menu *m) {
-    return menu_add_action(m, "Go Back", [](void *data) { menu_go_back(static_cast<menu *>(data)); }, m);
+    return menu_add_action(
+        m, "Go Back", [](void *data) { menu_go_back(static_cast<menu *>(data)); }, m);
 }
 
-menu_item *menu_add_value_item(menu *m, const char *text, menu_action_fn on_activate, void *activate_data,
-                               menu_value_fn value_text, void *value_data) {
+menu_item *menu_add_value_item(menu *m, const char *text, menu_action_fn on_activate,
+                               void *activate_data, menu_value_fn value_text, void *value_data) {
     menu_item *mi = add_item(m, MI_VALUE, text);
     mi->on_activate = on_activate;
     mi->activate_data = activate_data;
@@ -175,7 +186,8 @@ menu_item *menu_add_value_item(menu *m, const char *text, menu_action_fn on_acti
 }
 
 menu_item *menu_add_key_item(menu *m, const char *text, menu_value_fn value_text, void *value_data,
-                             menu_capture_fn on_key, void *key_data, menu_capture_fn on_pad, void *pad_data) {
+                             menu_capture_fn on_key, void *key_data, menu_capture_fn on_pad,
+                             void *pad_data) {
     menu_item *mi = add_item(m, MI_DEFINE_KEY, text);
     mi->value_text = value_text;
     mi->value_data = value_data;
@@ -292,7 +304,9 @@ int menu_pad_input(menu *root, int bit) {
     return 0;
 }
 
-bool menu_at_top(const menu *m) { return m->open_submenu == nullptr; }
+bool menu_at_top(const menu *m) {
+    return m->open_submenu == nullptr;
+}
 
 menu *menu_innermost(menu *root) {
     menu *m = root;
@@ -307,7 +321,8 @@ bool menu_item_is_selectable(const menu_item *mi) {
 
 const char *menu_item_display_text(const menu_item *mi) {
     if (has_value(mi)) {
-        std::snprintf(display_text, sizeof display_text, "%s %s", mi->text, mi->value_text(mi->value_data));
+        std::snprintf(display_text, sizeof display_text, "%s %s", mi->text,
+                      mi->value_text(mi->value_data));
         return display_text;
     }
     return mi->text ? mi->text : "";
@@ -333,7 +348,9 @@ menu_point menu_origin(const menu *m) {
             static_cast<int>((VIRTUAL_HEIGHT - total_height(m)) * 0.5f)};
 }
 
-int menu_row_stagger(const menu *m, int i) { return static_cast<int>(static_cast<float>(i) * m->x_stagger); }
+int menu_row_stagger(const menu *m, int i) {
+    return static_cast<int>(static_cast<float>(i) * m->x_stagger);
+}
 
 menu_item *menu_item_at(const menu *m, int x, int y) {
     const float px = display_virtual_x(x);
@@ -354,10 +371,12 @@ menu_item *menu_item_at(const menu *m, int x, int y) {
     if (!candidate)
         return nullptr;
     check_layout(m->layout);
-    const float w = static_cast<float>(font_text_width(m->font, "%s", menu_item_display_text(candidate)));
+    const float w =
+        static_cast<float>(font_text_width(m->font, "%s", menu_item_display_text(candidate)));
     float left;
     if (m->layout == MENU_LAYOUT_CENTERED && has_value(candidate))
-        left = CENTER_X - static_cast<float>(font_text_width(m->font, "%s", candidate->text)) * m->scale;
+        left = CENTER_X -
+               static_cast<float>(font_text_width(m->font, "%s", candidate->text)) * m->scale;
     else if (m->layout == MENU_LAYOUT_CENTERED)
         left = (VIRTUAL_WIDTH - w * m->scale) * 0.5f;
     else
@@ -372,9 +391,13 @@ void menu_select(menu *m, menu_item *mi) {
     sound_play(SELECT_SOUND);
 }
 
-void menu_select_next(menu *m) { select_step(m, 1); }
+void menu_select_next(menu *m) {
+    select_step(m, 1);
+}
 
-void menu_select_previous(menu *m) { select_step(m, -1); }
+void menu_select_previous(menu *m) {
+    select_step(m, -1);
+}
 
 void menu_item_activate(menu_item *mi) {
     switch (mi->type) {

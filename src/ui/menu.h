@@ -32,7 +32,7 @@ using menu_enter_fn = void (*)(menu *m);
 
 struct menu_item {
     int type;
-    char *text; // own copy; null for separators
+    char *text;  // own copy; null for separators
     int enabled; // a disabled item is neither drawn nor selectable but keeps its row
     menu *parent;
     float highlight; // 0 to 1
@@ -50,7 +50,7 @@ struct menu_item {
 struct menu {
     char *name; // own copy
     const font_render_info *font;
-    float row_height; // 1.5 x scale x font size
+    float row_height;               // 1.5 x scale x font size
     std::vector<menu_item *> items; // owned
     menu_item *selected;
     menu *parent;
@@ -65,18 +65,21 @@ struct menu {
 
 // Construction. Items go at the end; the first selectable item added starts
 // selected with its highlight full.
-menu *menu_new(const char *name, const font_render_info *font, float scale, int layout, float x, float y);
+menu *menu_new(const char *name, const font_render_info *font, float scale, int layout, float x,
+               float y);
 // A centred submenu opened by a new MI_SUBMENU item with the same text.
 menu *menu_add_submenu(menu *m, const char *text, float scale, int layout);
 menu_item *menu_add_separator(menu *m);
 menu_item *menu_add_label(menu *m, const char *text);
-menu_item *menu_add_action(menu *m, const char *text, menu_action_fn on_activate, void *activate_data);
+menu_item *menu_add_action(menu *m, const char *text, menu_action_fn on_activate,
+                           void *activate_data);
 // "Go Back": closes m and shows its parent.
 menu_item *menu_add_back_item(menu *m);
-menu_item *menu_add_value_item(menu *m, const char *text, menu_action_fn on_activate, void *activate_data,
-                               menu_value_fn value_text, void *value_data);
+menu_item *menu_add_value_item(menu *m, const char *text, menu_action_fn on_activate,
+                               void *activate_data, menu_value_fn value_text, void *value_data);
 menu_item *menu_add_key_item(menu *m, const char *text, menu_value_fn value_text, void *value_data,
-                             menu_capture_fn on_key, void *key_data, menu_capture_fn on_pad, void *pad_data);
+                             menu_capture_fn on_key, void *key_data, menu_capture_fn on_pad,
+                             void *pad_data);
 
 // Use by states. All but menu_update act on the innermost open menu of root.
 // Once per tick: highlights rise or fade by a quarter, in the whole tree.

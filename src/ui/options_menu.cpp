@@ -25,10 +25,12 @@ constexpr int NUM_CONTROL_TYPES = 3;
 constexpr int NUM_WATER_DETAILS = 3;
 constexpr const char *APPLY_TEXT = "Apply Changes";
 
-constexpr const char *CONTROL_TYPE_NAMES[NUM_CONTROL_TYPES] = {"Keyboard", "Keyboard/Mouse", "Dual Analog"};
+constexpr const char *CONTROL_TYPE_NAMES[NUM_CONTROL_TYPES] = {"Keyboard", "Keyboard/Mouse",
+                                                               "Dual Analog"};
 constexpr const char *WATER_DETAIL_NAMES[NUM_WATER_DETAILS] = {"LOW", "MEDIUM", "HIGH"};
-constexpr const char *CONTROL_LABELS[NUM_CONTROLS] = {"Move Up:", "Move Down:", "Move Left:", "Move Right:",
-                                                      "Fire Up:", "Fire Down:", "Fire Left:", "Fire Right:"};
+constexpr const char *CONTROL_LABELS[NUM_CONTROLS] = {
+    "Move Up:", "Move Down:", "Move Left:", "Move Right:",
+    "Fire Up:", "Fire Down:", "Fire Left:", "Fire Right:"};
 
 int pending_fullscreen = 0;
 int pending_resolution = 0;
@@ -47,25 +49,25 @@ struct key_name_table {
             const char *name;
         };
         static const named fixed[] = {
-            {0, "NONE"},          {8, "BACKSPACE"},     {9, "TAB"},          {12, "CLEAR"},
-            {13, "RETURN"},       {19, "PAUSE"},        {27, "ESCAPE"},      {32, "SPACE"},
-            {33, "EXCLAIM"},      {34, "QUOTEDBL"},     {35, "HASH"},        {36, "DOLLAR"},
-            {38, "AMPERSAND"},    {39, "QUOTE"},        {40, "LEFTPAREN"},   {41, "RIGHTPAREN"},
-            {42, "ASTERISK"},     {43, "PLUS"},         {44, "COMMA"},       {45, "MINUS"},
-            {46, "PERIOD"},       {47, "SLASH"},        {58, "COLON"},       {59, "SEMICOLON"},
-            {60, "LESS"},         {61, "EQUALS"},       {62, "GREATER"},     {63, "QUESTION"},
-            {64, "AT"},           {91, "LEFTBRACKET"},  {92, "BACKSLASH"},   {93, "RIGHTBRACKET"},
-            {94, "CARET"},        {95, "UNDERSCORE"},   {96, "BACKQUOTE"},   {127, "DELETE"},
-            {266, "KP_PERIOD"},   {267, "KP_DIVIDE"},   {268, "KP_MULTIPLY"}, {269, "KP_MINUS"},
-            {270, "KP_PLUS"},     {271, "KP_ENTER"},    {272, "KP_EQUALS"},  {273, "ARROW UP"},
-            {274, "ARROW DOWN"},  {275, "ARROW RIGHT"}, {276, "ARROW LEFT"}, {277, "INSERT"},
-            {278, "HOME"},        {279, "END"},         {280, "PAGEUP"},     {281, "PAGEDOWN"},
-            {300, "NUMLOCK"},     {301, "CAPSLOCK"},    {302, "SCROLLOCK"},  {303, "RSHIFT"},
-            {304, "LSHIFT"},      {305, "RCTRL"},       {306, "LCTRL"},      {307, "RALT"},
-            {308, "LALT"},        {309, "RMETA"},       {310, "LMETA"},      {311, "LSUPER"},
-            {312, "RSUPER"},      {313, "MODE"},        {314, "COMPOSE"},    {315, "HELP"},
-            {316, "PRINT"},       {317, "SYSREQ"},      {318, "BREAK"},      {319, "MENU"},
-            {320, "POWER"},       {321, "EURO"},        {322, "UNDO"},
+            {0, "NONE"},         {8, "BACKSPACE"},     {9, "TAB"},           {12, "CLEAR"},
+            {13, "RETURN"},      {19, "PAUSE"},        {27, "ESCAPE"},       {32, "SPACE"},
+            {33, "EXCLAIM"},     {34, "QUOTEDBL"},     {35, "HASH"},         {36, "DOLLAR"},
+            {38, "AMPERSAND"},   {39, "QUOTE"},        {40, "LEFTPAREN"},    {41, "RIGHTPAREN"},
+            {42, "ASTERISK"},    {43, "PLUS"},         {44, "COMMA"},        {45, "MINUS"},
+            {46, "PERIOD"},      {47, "SLASH"},        {58, "COLON"},        {59, "SEMICOLON"},
+            {60, "LESS"},        {61, "EQUALS"},       {62, "GREATER"},      {63, "QUESTION"},
+            {64, "AT"},          {91, "LEFTBRACKET"},  {92, "BACKSLASH"},    {93, "RIGHTBRACKET"},
+            {94, "CARET"},       {95, "UNDERSCORE"},   {96, "BACKQUOTE"},    {127, "DELETE"},
+            {266, "KP_PERIOD"},  {267, "KP_DIVIDE"},   {268, "KP_MULTIPLY"}, {269, "KP_MINUS"},
+            {270, "KP_PLUS"},    {271, "KP_ENTER"},    {272, "KP_EQUALS"},   {273, "ARROW UP"},
+            {274, "ARROW DOWN"}, {275, "ARROW RIGHT"}, {276, "ARROW LEFT"},  {277, "INSERT"},
+            {278, "HOME"},       {279, "END"},         {280, "PAGEUP"},      {281, "PAGEDOWN"},
+            {300, "NUMLOCK"},    {301, "CAPSLOCK"},    {302, "SCROLLOCK"},   {303, "RSHIFT"},
+            {304, "LSHIFT"},     {305, "RCTRL"},       {306, "LCTRL"},       {307, "RALT"},
+            {308, "LALT"},       {309, "RMETA"},       {310, "LMETA"},       {311, "LSUPER"},
+            {312, "RSUPER"},     {313, "MODE"},        {314, "COMPOSE"},     {315, "HELP"},
+            {316, "PRINT"},      {317, "SYSREQ"},      {318, "BREAK"},       {319, "MENU"},
+            {320, "POWER"},      {321, "EURO"},        {322, "UNDO"},
         };
         for (const named &n : fixed)
             names[n.code] = n.name;
@@ -82,7 +84,9 @@ struct key_name_table {
     }
 };
 
-int control_of(void *data) { return *static_cast<int *>(data); }
+int control_of(void *data) {
+    return *static_cast<int *>(data);
+}
 
 // Controls
 
@@ -141,7 +145,8 @@ void build_controls(menu *options_menu) {
         if (i == 4)
             menu_add_separator(m);
         void *data = &control_index[i];
-        menu_add_key_item(m, CONTROL_LABELS[i], control_value_text, data, capture_key, data, capture_pad, data);
+        menu_add_key_item(m, CONTROL_LABELS[i], control_value_text, data, capture_key, data,
+                          capture_pad, data);
     }
     menu_add_separator(m);
     menu_add_back_item(m);
@@ -178,14 +183,18 @@ void next_resolution(void *) {
     show_apply();
 }
 
-const char *display_mode_text(void *) { return pending_fullscreen ? "Full screen" : "Windowed"; }
+const char *display_mode_text(void *) {
+    return pending_fullscreen ? "Full screen" : "Windowed";
+}
 
 void toggle_display_mode(void *) {
     pending_fullscreen = pending_fullscreen ? 0 : 1;
     show_apply();
 }
 
-void apply_changes_action(void *) { apply_changes(); }
+void apply_changes_action(void *) {
+    apply_changes();
+}
 
 void build_display(menu *options_menu) {
     menu *m = menu_add_submenu(options_menu, "Display", SUBMENU_SCALE, MENU_LAYOUT_CENTERED);
@@ -194,8 +203,10 @@ void build_display(menu *options_menu) {
     menu_add_separator(m);
     menu_add_value_item(m, "Water Detail:", next_water_detail, nullptr, water_detail_text, nullptr);
     menu_add_separator(m);
-    menu_add_value_item(m, "Display Resolution:", next_resolution, nullptr, resolution_text, nullptr);
-    menu_add_value_item(m, "Display mode:", toggle_display_mode, nullptr, display_mode_text, nullptr);
+    menu_add_value_item(m, "Display Resolution:", next_resolution, nullptr, resolution_text,
+                        nullptr);
+    menu_add_value_item(m, "Display mode:", toggle_display_mode, nullptr, display_mode_text,
+                        nullptr);
     menu_add_separator(m);
     menu_add_action(m, APPLY_TEXT, apply_changes_action, nullptr);
     menu_add_separator(m);
@@ -254,7 +265,8 @@ void display_enter(menu *m) {
 }
 
 void apply_changes() {
-    if (pending_fullscreen != options.fullscreen_enabled || pending_resolution != options.resolution) {
+    if (pending_fullscreen != options.fullscreen_enabled ||
+        pending_resolution != options.resolution) {
         options.fullscreen_enabled = pending_fullscreen;
         options.resolution = pending_resolution;
         change_display_mode();

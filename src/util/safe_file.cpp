@@ -14,7 +14,9 @@ constexpr const char *NEW_SUFFIX = ".new";
 
 void (*before_rename_hook)(const char *) = nullptr;
 
-std::string new_path_of(const char *path) { return std::string(path) + NEW_SUFFIX; }
+std::string new_path_of(const char *path) {
+    return std::string(path) + NEW_SUFFIX;
+}
 
 [[noreturn]] void fail(const char *path, int error) {
     fatal_error("failed to open %s: %s\n", path, std::strerror(error));
@@ -50,4 +52,6 @@ void safe_file_commit(FILE *file, const char *path) {
     }
 }
 
-void safe_file_set_before_rename_hook(void (*hook)(const char *)) { before_rename_hook = hook; }
+void safe_file_set_before_rename_hook(void (*hook)(const char *)) {
+    before_rename_hook = hook;
+}

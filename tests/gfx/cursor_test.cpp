@@ -26,7 +26,7 @@ TEST(Cursor, AlphaDecidesWhiteBlackOrClear) {
     struct {
         uint8_t alpha;
         bool mask, data;
-    } cases[] = {{255, true, false}, {210, true, false}, {209, true, true},
+    } cases[] = {{255, true, false}, {210, true, false},  {209, true, true},
                  {128, true, true},  {127, false, false}, {0, false, false}};
     image *img = image_new(12, 6);
     for (int i = 0; i < 6; i++)
@@ -49,7 +49,8 @@ TEST(Cursor, ATwelvePixelWideImageGivesSixteenColumnsTheLastFourClear) {
         img->bits[i] = pixel(255);
     const cursor_planes planes = cursor_make_planes(img);
     ASSERT_EQ(planes.width, 16);
-    // Most significant bit first: columns 0-7 fill the first byte, 8-11 the high half of the second.
+    // Most significant bit first: columns 0-7 fill the first byte, 8-11 the high half of the
+    // second.
     for (int y = 0; y < 2; y++) {
         EXPECT_EQ(planes.mask[y * 2], 0xff);
         EXPECT_EQ(planes.mask[y * 2 + 1], 0xf0);
@@ -73,7 +74,9 @@ TEST(Cursor, TheShippedPointerIsWhiteWithADarkEdge) {
     image *img = image_make_from_png(source_path("data/cursor.png").c_str());
     const cursor_planes planes = cursor_make_planes(img);
     const int row_bytes = planes.width / 8;
-    auto white = [&](int x, int y) { return bit(planes.mask, row_bytes, x, y) && !bit(planes.data, row_bytes, x, y); };
+    auto white = [&](int x, int y) {
+        return bit(planes.mask, row_bytes, x, y) && !bit(planes.data, row_bytes, x, y);
+    };
     auto clear = [&](int x, int y) { return !bit(planes.mask, row_bytes, x, y); };
     int whites = 0, blacks = 0;
     for (int y = 0; y < img->height; y++)

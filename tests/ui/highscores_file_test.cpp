@@ -93,7 +93,8 @@ TEST(HighScoreFile, MalformedFilesAreRefusedAndTheTableKept) {
         const std::string path = dir.file("highscores.txt");
         write_file(path, c.text);
         highscores_set_defaults();
-        EXPECT_EQ(fatal_message_of([&] { highscores_read(path.c_str()); }), "error reading highscore file");
+        EXPECT_EQ(fatal_message_of([&] { highscores_read(path.c_str()); }),
+                  "error reading highscore file");
         EXPECT_EQ(high_scores[3].score, 38750);
         EXPECT_STREQ(high_scores[0].name, "KEL");
         EXPECT_EQ(read_file(path), c.text);

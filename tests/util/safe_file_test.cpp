@@ -12,7 +12,9 @@ namespace {
 struct save_stopped {};
 
 // Stands for the program stopping after the new file is written, before the rename.
-void stop_before_rename(const char *) { throw save_stopped{}; }
+void stop_before_rename(const char *) {
+    throw save_stopped{};
+}
 
 struct hook_guard {
     hook_guard() { safe_file_set_before_rename_hook(stop_before_rename); }

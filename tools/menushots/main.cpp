@@ -25,7 +25,8 @@ void snap(const char *name) {
     driver_pass(1);
     driver_set_drawing(0);
     const std::string path = out_dir + "/" + name;
-    std::printf("%s %s\n", driver_save_frame(path.c_str()) ? "saved" : "could not write", path.c_str());
+    std::printf("%s %s\n", driver_save_frame(path.c_str()) ? "saved" : "could not write",
+                path.c_str());
 }
 
 void press(int key) {

@@ -34,7 +34,9 @@ int row_y(int row) {
         top += heights[i];
     return (top + heights[row] / 2) * screen_height / 600;
 }
-int row_x() { return 40 * screen_width / 800; }
+int row_x() {
+    return 40 * screen_width / 800;
+}
 
 void leave_to_top(menu *root) {
     while (!menu_at_top(root))
@@ -44,7 +46,8 @@ void leave_to_top(menu *root) {
 } // namespace
 
 TEST(MainMenu, ItsRowsAndTheirLayout) {
-    EXPECT_EQ(row_texts(main_menu), (std::vector<std::string>{"Play", "Credits", "Options", "", "Quit"}));
+    EXPECT_EQ(row_texts(main_menu),
+              (std::vector<std::string>{"Play", "Credits", "Options", "", "Quit"}));
     EXPECT_EQ(main_menu->items[2]->type, MI_SUBMENU);
     EXPECT_EQ(main_menu->items[3]->type, MI_SEPARATOR);
     EXPECT_EQ(menu_origin(main_menu).x, 20);
@@ -150,7 +153,7 @@ TEST(MainMenu, AnyInputResetsTheIdleCount) {
     main_menu_after_intro();
     driver_run_ticks(100);
     EXPECT_EQ(main_menu_idle_ticks(), 101); // the 41st tick of the intro counted already
-    move_pointer(700, 10); // nowhere near a row
+    move_pointer(700, 10);                  // nowhere near a row
     EXPECT_EQ(main_menu_idle_ticks(), 1);
     driver_run_ticks(10);
     pad_press(13); // axis 6: no menu meaning, still input
@@ -183,7 +186,8 @@ TEST(MainMenu, ThePointerSelectsAndClicksRows) {
 
 TEST(PauseMenu, ItsRowsAndTheRowItRemembers) {
     EXPECT_EQ(first_pause_selection(), "QUIT");
-    EXPECT_EQ(row_texts(pause_menu), (std::vector<std::string>{"QUIT", "Options", "END GAME", "CONTINUE"}));
+    EXPECT_EQ(row_texts(pause_menu),
+              (std::vector<std::string>{"QUIT", "Options", "END GAME", "CONTINUE"}));
     EXPECT_EQ(pause_menu->items[1]->type, MI_SUBMENU);
 
     start_game();

@@ -22,7 +22,9 @@ int key_labelled(const char *label) {
     return 0;
 }
 
-std::string selected_label() { return high_score_entry_key_label(high_score_entry_selected()); }
+std::string selected_label() {
+    return high_score_entry_key_label(high_score_entry_selected());
+}
 
 // A finished game with a score for the fourth row, ended on level 2, wave 3.
 class NameEntry : public ::testing::Test {
@@ -84,14 +86,30 @@ TEST_F(NameEntry, TheLinksOfTheKeys) {
         int direction;
         const char *to; // "" for no link
     } links[] = {
-        {"*", ENTRY_DOWN, ""},        {"*", ENTRY_RIGHT, ""},      {"*", ENTRY_UP, ","},
-        {"BACK", ENTRY_RIGHT, "ACCEPT!"}, {"BACK", ENTRY_UP, "2"}, {"BACK", ENTRY_LEFT, ""},
-        {"BACK", ENTRY_DOWN, ""},     {"ACCEPT!", ENTRY_UP, "8"},  {"ACCEPT!", ENTRY_LEFT, "BACK"},
-        {"ACCEPT!", ENTRY_RIGHT, ""}, {"0", ENTRY_DOWN, ""},       {"5", ENTRY_DOWN, ""},
-        {"1", ENTRY_DOWN, "BACK"},    {"4", ENTRY_DOWN, "BACK"},   {"6", ENTRY_DOWN, "ACCEPT!"},
-        {"9", ENTRY_DOWN, "ACCEPT!"}, {"L", ENTRY_DOWN, "W"},      {"W", ENTRY_DOWN, ","},
-        {"W", ENTRY_UP, "K"},         {"A", ENTRY_UP, ""},         {"A", ENTRY_LEFT, ""},
-        {"M", ENTRY_UP, "A"},         {"Q", ENTRY_RIGHT, "R"},     {"Q", ENTRY_LEFT, "P"},
+        {"*", ENTRY_DOWN, ""},
+        {"*", ENTRY_RIGHT, ""},
+        {"*", ENTRY_UP, ","},
+        {"BACK", ENTRY_RIGHT, "ACCEPT!"},
+        {"BACK", ENTRY_UP, "2"},
+        {"BACK", ENTRY_LEFT, ""},
+        {"BACK", ENTRY_DOWN, ""},
+        {"ACCEPT!", ENTRY_UP, "8"},
+        {"ACCEPT!", ENTRY_LEFT, "BACK"},
+        {"ACCEPT!", ENTRY_RIGHT, ""},
+        {"0", ENTRY_DOWN, ""},
+        {"5", ENTRY_DOWN, ""},
+        {"1", ENTRY_DOWN, "BACK"},
+        {"4", ENTRY_DOWN, "BACK"},
+        {"6", ENTRY_DOWN, "ACCEPT!"},
+        {"9", ENTRY_DOWN, "ACCEPT!"},
+        {"L", ENTRY_DOWN, "W"},
+        {"W", ENTRY_DOWN, ","},
+        {"W", ENTRY_UP, "K"},
+        {"A", ENTRY_UP, ""},
+        {"A", ENTRY_LEFT, ""},
+        {"M", ENTRY_UP, "A"},
+        {"Q", ENTRY_RIGHT, "R"},
+        {"Q", ENTRY_LEFT, "P"},
     };
     for (const auto &l : links) {
         SCOPED_TRACE(std::string(l.from) + " " + std::to_string(l.direction));
@@ -112,7 +130,8 @@ TEST_F(NameEntry, ArrowsFollowTheLinksFromStarAndBack) {
     EXPECT_EQ(selected_label(), "*");
     tap(SDLK_DOWN);
     EXPECT_EQ(selected_label(), "*");
-    arrows({SDLK_LEFT, SDLK_LEFT, SDLK_LEFT, SDLK_LEFT, SDLK_LEFT, SDLK_LEFT, SDLK_LEFT, SDLK_LEFT, SDLK_DOWN});
+    arrows({SDLK_LEFT, SDLK_LEFT, SDLK_LEFT, SDLK_LEFT, SDLK_LEFT, SDLK_LEFT, SDLK_LEFT, SDLK_LEFT,
+            SDLK_DOWN});
     EXPECT_EQ(selected_label(), "BACK");
     tap(SDLK_RIGHT);
     EXPECT_EQ(selected_label(), "ACCEPT!");
@@ -170,8 +189,8 @@ TEST_F(NameEntry, ThePointerSelectsAndPressesKeys) {
     click(wx, wy);
     EXPECT_STREQ(high_score_entry_name(), "Q--");
     // The gap between two keys is no key.
-    EXPECT_EQ(high_score_entry_key_at(static_cast<int>((high_score_entry_key_x(q) + 52.f) * screen_width / 800),
-                                      wy),
+    EXPECT_EQ(high_score_entry_key_at(
+                  static_cast<int>((high_score_entry_key_x(q) + 52.f) * screen_width / 800), wy),
               -1);
 }
 

@@ -12,13 +12,21 @@
 namespace {
 
 int activations = 0;
-void count_activation(void *) { activations++; }
+void count_activation(void *) {
+    activations++;
+}
 
-const char *fixed_value(void *data) { return static_cast<const char *>(data); }
+const char *fixed_value(void *data) {
+    return static_cast<const char *>(data);
+}
 
 // A window position for a point of the virtual screen (the window may not be 800 x 600).
-int window_x(float px) { return static_cast<int>(px * screen_width / VIRTUAL_WIDTH); }
-int window_y(float py) { return static_cast<int>(py * screen_height / VIRTUAL_HEIGHT); }
+int window_x(float px) {
+    return static_cast<int>(px * screen_width / VIRTUAL_WIDTH);
+}
+int window_y(float py) {
+    return static_cast<int>(py * screen_height / VIRTUAL_HEIGHT);
+}
 
 } // namespace
 
@@ -74,8 +82,8 @@ TEST(Menu, ACentredMenuOfThreeRowsStartsAt246AndItsHitRowsFromThere) {
 
 TEST(Menu, ValueRowsAreHitFromTheEndOfTheirLabelAtTheCentreLine) {
     menu *m = menu_new("values", font_medium, 0.8f, MENU_LAYOUT_CENTERED, -1, -1);
-    menu_item *value = menu_add_value_item(m, "Water Detail:", count_activation, nullptr, fixed_value,
-                                           const_cast<char *>("HIGH"));
+    menu_item *value = menu_add_value_item(m, "Water Detail:", count_activation, nullptr,
+                                           fixed_value, const_cast<char *>("HIGH"));
     EXPECT_STREQ(menu_item_display_text(value), "Water Detail: HIGH");
     const float label = font_text_width(font_medium, "Water Detail:") * 0.8f;
     const float y = menu_origin(m).y + 10.f;

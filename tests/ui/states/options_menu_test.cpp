@@ -72,7 +72,9 @@ band_colours colours_in(const frame &f, int top, int bottom) {
 }
 
 // The window rows a menu row of the virtual screen covers.
-int window_row(int virtual_y) { return virtual_y * screen_height / VIRTUAL_HEIGHT; }
+int window_row(int virtual_y) {
+    return virtual_y * screen_height / VIRTUAL_HEIGHT;
+}
 
 // Top of item mi's row in the menu m, on the virtual screen.
 int row_top(const menu *m, const menu_item *mi) {
@@ -92,18 +94,22 @@ TEST_F(OptionsMenu, TheTreeUnderBothMenus) {
         const menu_item *options_row = item_named(root, "Options");
         ASSERT_NE(options_row, nullptr);
         const menu *m = options_row->submenu;
-        EXPECT_EQ(row_texts(m), (std::vector<std::string>{"Options", "", "Controls", "Display", "", "Go Back"}));
+        EXPECT_EQ(row_texts(m),
+                  (std::vector<std::string>{"Options", "", "Controls", "Display", "", "Go Back"}));
         EXPECT_EQ(row_texts(item_named(m, "Controls")->submenu),
-                  (std::vector<std::string>{"Control Options", "", "Type:", "", "Move Up:", "Move Down:",
-                                            "Move Left:", "Move Right:", "", "Fire Up:", "Fire Down:",
-                                            "Fire Left:", "Fire Right:", "", "Go Back"}));
+                  (std::vector<std::string>{
+                      "Control Options", "", "Type:", "",
+                      "Move Up:", "Move Down:", "Move Left:", "Move Right:", "",
+                      "Fire Up:", "Fire Down:", "Fire Left:", "Fire Right:", "", "Go Back"}));
         EXPECT_EQ(row_texts(item_named(m, "Display")->submenu),
-                  (std::vector<std::string>{"Display Options", "", "Water Detail:", "", "Display Resolution:",
-                                            "Display mode:", "", "Apply Changes", "", "Go Back"}));
+                  (std::vector<std::string>{"Display Options", "", "Water Detail:", "",
+                                            "Display Resolution:", "Display mode:", "",
+                                            "Apply Changes", "", "Go Back"}));
         EXPECT_FLOAT_EQ(item_named(m, "Controls")->submenu->scale, 0.8f);
     }
     // One copy each.
-    EXPECT_NE(item_named(main_menu, "Options")->submenu, item_named(pause_menu, "Options")->submenu);
+    EXPECT_NE(item_named(main_menu, "Options")->submenu,
+              item_named(pause_menu, "Options")->submenu);
 }
 
 TEST_F(OptionsMenu, ApplyChangesAppearsAfterAChangeAndGoesAfterANoOpCycle) {
@@ -294,12 +300,12 @@ TEST(KeyNames, NamesOfTheKeySymbols) {
     struct {
         int code;
         const char *name;
-    } cases[] = {{0, "NONE"},         {1, ""},           {8, "BACKSPACE"},    {27, "ESCAPE"},
-                 {48, "0"},           {57, "9"},         {97, "A"},           {122, "Z"},
-                 {128, ""},           {160, "WORLD_0"},  {255, "WORLD_95"},   {256, "KP0"},
-                 {265, "KP9"},        {271, "KP_ENTER"}, {273, "ARROW UP"},   {276, "ARROW LEFT"},
-                 {282, "F1"},         {296, "F15"},      {297, ""},           {300, "NUMLOCK"},
-                 {322, "UNDO"},       {323, ""},         {-1, ""}};
+    } cases[] = {{0, "NONE"},   {1, ""},           {8, "BACKSPACE"},  {27, "ESCAPE"},
+                 {48, "0"},     {57, "9"},         {97, "A"},         {122, "Z"},
+                 {128, ""},     {160, "WORLD_0"},  {255, "WORLD_95"}, {256, "KP0"},
+                 {265, "KP9"},  {271, "KP_ENTER"}, {273, "ARROW UP"}, {276, "ARROW LEFT"},
+                 {282, "F1"},   {296, "F15"},      {297, ""},         {300, "NUMLOCK"},
+                 {322, "UNDO"}, {323, ""},         {-1, ""}};
     for (const auto &c : cases)
         EXPECT_STREQ(options_menu_key_name(c.code), c.name) << c.code;
 }

@@ -44,7 +44,9 @@ constexpr int MAX_STEPS = 40;
 
 } // namespace
 
-std::string first_pause_selection() { return pause_selection_at_start; }
+std::string first_pause_selection() {
+    return pause_selection_at_start;
+}
 
 void tap(int key) {
     driver_key_down(key);
@@ -92,7 +94,8 @@ menu_item *item_named(const menu *m, const std::string &text) {
             return ::testing::AssertionSuccess();
         tap(SDLK_DOWN);
     }
-    return ::testing::AssertionFailure() << "no row \"" << text << "\" reached in " << menu_innermost(root)->name;
+    return ::testing::AssertionFailure()
+           << "no row \"" << text << "\" reached in " << menu_innermost(root)->name;
 }
 
 ::testing::AssertionResult activate_row(menu *root, const std::string &text) {

@@ -39,7 +39,9 @@ std::vector<std::string> row_texts(const menu *m);
 struct frame {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
-    const unsigned char *at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+    const unsigned char *at(int x, int y) const {
+        return &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    }
 };
 // Clears the window, runs draw, and reads the frame back.
 frame draw_frame(const std::function<void()> &draw);
