@@ -51,37 +51,44 @@ pause_rows() { fraction 160 150 320 225 "$yellow"; } # a highlighted row of the 
 hud_score() { fraction 90 26 0 2 "$bright"; }        # the score at the top left of the game
 heading() { fraction 170 36 200 8 "$bright"; }       # left part of the credits' heading
 
-sleep 2.5 # the intro: 40 ticks
-more_than "$(play_row)" 0.02 || fail "no main menu with Play selected"
-more_than 0.001 "$(hud_score)" || fail "the score shows in the main menu"
+# Whether an area shows more (or less) than a fraction of its pixels in a colour.
+shows() { more_than "$($1)" "$2"; }
+lacks() { more_than "$2" "$($1)"; }
+# Retries a check for up to 15 s: a busy machine may draw late.
+eventually() {
+  local _
+  for _ in $(seq 30); do "$@" && return 0; sleep 0.5; done
+  return 1
+}
+
+eventually shows play_row 0.02 || fail "no main menu with Play selected"
+lacks hud_score 0.001 || fail "the score shows in the main menu"
 
 press Return
-sleep 1.5
-more_than "$(hud_score)" 0.03 || fail "Play did not start a game"
-more_than 0.005 "$(play_row)" || fail "the main menu is still there"
+eventually shows hud_score 0.03 || fail "Play did not start a game"
+lacks play_row 0.005 || fail "the main menu is still there"
 
 press Escape
-more_than "$(pause_rows)" 0.01 || fail "Escape did not pause"
+eventually shows pause_rows 0.01 || fail "Escape did not pause"
 press Down; press Down; press Down # QUIT, Options, END GAME, CONTINUE
 press Return
-more_than 0.002 "$(pause_rows)" || fail "CONTINUE did not resume"
-more_than "$(hud_score)" 0.03 || fail "no game after CONTINUE"
+eventually lacks pause_rows 0.002 || fail "CONTINUE did not resume"
+shows hud_score 0.03 || fail "no game after CONTINUE"
 sleep 2
 
 press Escape # the pause menu remembers CONTINUE
+eventually shows pause_rows 0.01 || fail "Escape did not pause again"
 press Up     # END GAME
 press Return
 sleep 3.5 # the music fades, the intro plays again; no key sounds meanwhile
-more_than "$(play_row)" 0.02 || fail "END GAME did not return to the main menu"
+eventually shows play_row 0.02 || fail "END GAME did not return to the main menu"
 
 press Down # Credits
 press Return
-sleep 1
-more_than "$(heading)" 0.03 || fail "Credits did not open"
+eventually shows heading 0.03 || fail "Credits did not open"
 press space
-sleep 2
-more_than 0.002 "$(heading)" || fail "a key did not leave the credits"
-more_than "$(credits_row)" 0.02 || fail "not back in the main menu"
+eventually lacks heading 0.002 || fail "a key did not leave the credits"
+eventually shows credits_row 0.02 || fail "not back in the main menu"
 
 geometry=$(xdotool getwindowgeometry "$w" | grep Geometry)
 [ "$geometry" = "  Geometry: 800x600" ] || fail "the window is not 800x600 at first: $geometry"
@@ -94,10 +101,12 @@ press Return # 1024 x 768
 press Down   # Display mode
 press Down   # Apply Changes
 press Return
-sleep 1
-w=$(xdotool search --name '^Kelvaris$' | head -n 1)
-geometry=$(xdotool getwindowgeometry "$w" | grep Geometry)
-[ "$geometry" = "  Geometry: 1024x768" ] || fail "the window did not change size: $geometry"
+resized() {
+  w=$(xdotool search --name '^Kelvaris$' | head -n 1)
+  geometry=$(xdotool getwindowgeometry "$w" | grep Geometry)
+  [ "$geometry" = "  Geometry: 1024x768" ]
+}
+eventually resized || fail "the window did not change size: $geometry"
 xdotool windowfocus --sync "$w" 2>/dev/null
 press Return # Go Back, selected once "Apply Changes" went
 press Down   # Display to Go Back
