@@ -29,3 +29,29 @@ void setup_projection() {
     gluPerspective(45.0, static_cast<double>(screen_width) / screen_height, 0.1, 5000.0);
     glMatrixMode(GL_MODELVIEW);
 }
+
+void display_push_virtual_screen() {
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, VIRTUAL_WIDTH, VIRTUAL_HEIGHT, 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+}
+
+void display_pop_virtual_screen() {
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
+float display_virtual_x(int window_x) {
+    return static_cast<float>(VIRTUAL_WIDTH) * static_cast<float>(window_x) / static_cast<float>(screen_width);
+}
+
+float display_virtual_y(int window_y) {
+    return static_cast<float>(VIRTUAL_HEIGHT) * static_cast<float>(window_y) /
+           static_cast<float>(screen_height);
+}

@@ -29,3 +29,6 @@ void driver_set_drawing(int on);
 void driver_pass(int ticks);
 // count passes of one tick each.
 void driver_run_ticks(int count);
+// Saves the frame the last drawn pass left in the back buffer as an RGB PNG
+// of the window's size; false if the file cannot be written.
+bool driver_save_frame(const char *path);

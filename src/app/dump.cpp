@@ -1,8 +1,11 @@
-// State dumps and the demo. Until they land, the demo has nothing to play and
-// Tab records nothing.
+// State dumps and the demo. Until they land, there is no recording (the demo
+// ends at once) and Tab records nothing.
 #include "app/dump.h"
 
 void demo_enter() {}
+int demo_at_end() { return 1; }
+void demo_play_tick() {}
+long demo_position() { return 0; }
 void dump_toggle() {}
 int dump_is_on() { return 0; }
 void dump_tick() {}

@@ -3,6 +3,13 @@
 
 // Part of enter_demo: water to rest, playback from the start.
 void demo_enter();
+// 1 when the playback position has reached the end of the recording (at
+// once when there is no recording).
+int demo_at_end();
+// Restores the next recorded tick and moves the playback position past it.
+void demo_play_tick();
+// Bytes of the recording played so far.
+long demo_position();
 // Tab in the game: starts or stops writing per-tick state dumps.
 void dump_toggle();
 // 1 while state dumps are being written.

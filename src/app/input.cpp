@@ -17,14 +17,18 @@ float aim_x, aim_y;
 
 namespace {
 
-void set_key(int key, bool down) {
+// Keys that went down during this pass, even if they came up again before the
+// pass sampled the bitmap: a quick tap on a slow frame still counts.
+uint8_t key_went_down[KEY_STATE_BYTES];
+
+void set_bit(uint8_t *bitmap, int key, bool on) {
     if (key < 0 || key >= NUM_KEY_SYMBOLS)
         return;
     const uint8_t mask = static_cast<uint8_t>(1u << (key % 8));
-    if (down)
-        key_state[key / 8] |= mask;
+    if (on)
+        bitmap[key / 8] |= mask;
     else
-        key_state[key / 8] &= static_cast<uint8_t>(~mask);
+        bitmap[key / 8] &= static_cast<uint8_t>(~mask);
 }
 
 int bit_of(const uint8_t *bitmap, int key) {
@@ -45,15 +49,19 @@ void input_init() {
     aim_x = aim_y = 0.f;
 }
 
-void input_begin_pass() { pass_mouse = {}; }
+void input_begin_pass() {
+    pass_mouse = {};
+    std::memset(key_went_down, 0, sizeof key_went_down);
+}
 
 int input_collect_event(const SDL_Event *event) {
     switch (event->type) {
     case SDL_KEYDOWN:
-        set_key(event->key.keysym.sym, true);
+        set_bit(key_state, event->key.keysym.sym, true);
+        set_bit(key_went_down, event->key.keysym.sym, true);
         break;
     case SDL_KEYUP:
-        set_key(event->key.keysym.sym, false);
+        set_bit(key_state, event->key.keysym.sym, false);
         break;
     case SDL_MOUSEMOTION:
         pass_mouse.moved = 1;
@@ -90,7 +98,7 @@ void input_read_pad(const int16_t *axes, int count) {
 int input_key_down(int key) { return bit_of(key_state, key); }
 
 int input_key_newly_pressed(int key) {
-    return bit_of(key_state, key) && !bit_of(prev_key_state, key);
+    return (bit_of(key_state, key) || bit_of(key_went_down, key)) && !bit_of(prev_key_state, key);
 }
 
 int input_pad_newly_set(int bit) {

@@ -43,14 +43,15 @@ extern float aim_x, aim_y; // aim point on the arena plane
 
 // Clears the control bits and the aim point (start-up).
 void input_init();
-// Clears the mouse events at the start of a pass.
+// Clears the mouse events and the keys that went down, at the start of a pass.
 void input_begin_pass();
 // Folds one SDL event into the input state; returns 1 for the quit event.
 int input_collect_event(const SDL_Event *event);
 // Recomputes the pad bits from the joystick axes (count 0: no joystick).
 void input_read_pad(const int16_t *axes, int count);
 int input_key_down(int key);
-// Key went down since the previous pass.
+// Key went down since the previous pass: it is down now, or it went down and
+// up again within this pass, and it was not down after the previous pass.
 int input_key_newly_pressed(int key);
 int input_pad_newly_set(int bit);
 // Rebuilds control bits 0..7 through the options and remembers this pass's

@@ -22,6 +22,7 @@
 #include "game/hud.h"
 #include "game/in_game.h"
 #include "game/levels.h"
+#include "gfx/cursor.h"
 #include "gfx/gl_util.h"
 #include "gfx/particle.h"
 #include "gfx/shader.h"
@@ -46,6 +47,7 @@ constexpr uint32_t RANDOM_SEED = 322419390u;
 constexpr const char *DATA_DIRECTORY = "data/";
 constexpr const char *OPTIONS_FILE = "options.txt";
 constexpr const char *SETTINGS_FILE = "settings.txt";
+constexpr const char *CURSOR_FILE = "cursor.png";
 
 uint32_t last_tick_time = 0;
 SDL_Joystick *joystick = nullptr;
@@ -146,7 +148,10 @@ void load_modules() {
     fonts_load();
     shader_programs_load();
     audio_init();
-    highscores_set_defaults();
+    main_menu_init();
+    pause_menu_init();
+    highscores_load();
+    high_score_entry_init();
     levels_load();
     game_check_start();
     arena_load();
@@ -161,6 +166,9 @@ void load_modules() {
     explosions_init();
     background_init();
     water_init();
+    // bubbles_init() goes here once the bubbles exist; the demo recording and
+    // the credits (nothing to load) follow.
+    SDL_SetCursor(cursor_from_png(CURSOR_FILE));
 }
 
 void set_base_gl_state() {
@@ -228,8 +236,10 @@ void main_shutdown() {
     texture_table_free();
     fonts_release_lists();
     SDL_Quit();
-    if (!options_forced)
+    if (!options_forced) {
         options_write(&options, OPTIONS_FILE);
+        highscores_save();
+    }
 }
 
 const main_loop_io sdl_loop_io = {sdl_poll_event,    sdl_get_ticks,    sdl_delay,

@@ -39,7 +39,8 @@ uint32_t main_last_tick_time();
 void main_pass(const main_loop_io *io);
 
 // Start-up, from changing into data/ to entering the main menu. With
-// forced_options the options file is neither read nor, at shutdown, written.
+// forced_options (the driver's runs) the options file is not read, and
+// neither it nor the high-score file is written at shutdown.
 void main_startup(int argc, char **argv, const options_record *forced_options);
 // Releases everything; writes the options and high-score files unless the
 // options were forced at start-up.

@@ -1,9 +1,8 @@
 // The options record and its file: one key table serves reading and writing.
 #include "app/options.h"
 
-#include "app/fatal.h"
+#include "util/safe_file.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -91,13 +90,11 @@ int options_read(options_record *record, const char *path) {
 }
 
 void options_write(const options_record *record, const char *path) {
-    FILE *file = std::fopen(path, "w");
-    if (!file)
-        fatal_error("failed to open %s: %s\n", path, std::strerror(errno));
+    FILE *file = safe_file_begin(path);
     options_record copy = *record;
     for (const option_key &entry : KEY_TABLE)
         std::fprintf(file, "%s %d\n", entry.name, field_of(&copy, entry));
-    std::fclose(file);
+    safe_file_commit(file, path);
 }
 
 void options_set_defaults(options_record *record) {
@@ -123,7 +120,8 @@ void options_sanitize(options_record *record) {
     for (int i = 0; i < NUM_CONTROLS; i++) {
         if (!in_range(record->pad_keysyms[i], NUM_KEY_SYMBOLS))
             record->pad_keysyms[i] = defaults.pad_keysyms[i];
-        if (!in_range(record->pad_sticks[i], NUM_PAD_BITS))
+        // -1 is a control the player left without a pad direction ("None").
+        if (record->pad_sticks[i] != NO_PAD_BIT && !in_range(record->pad_sticks[i], NUM_PAD_BITS))
             record->pad_sticks[i] = defaults.pad_sticks[i];
     }
 }

@@ -8,6 +8,8 @@
 struct general_settings;
 
 constexpr int NUM_CONTROLS = 8;
+// The pad_sticks value of a control without a pad direction.
+constexpr int32_t NO_PAD_BIT = -1;
 
 enum control_type_value : int32_t {
     CONTROL_KEYBOARD = 0,
@@ -36,10 +38,11 @@ extern options_record options;
 
 // Reads the file into the record; 1 if the file was opened, 0 (record untouched) if not.
 int options_read(options_record *record, const char *path);
-// Writes every key in table order; failing to open the file is fatal.
+// Writes every key in table order through a new file renamed over the old
+// one, so a stop midway never loses the file; failing to write it is fatal.
 void options_write(const options_record *record, const char *path);
 void options_set_defaults(options_record *record);
 // Replaces values no part of the game can use (a resolution, control type or
 // water detail outside 0..2, a key symbol outside 0..322, a pad bit outside
-// 0..13) with their defaults, so a hand-edited file cannot crash the game.
+// 0..13 other than NO_PAD_BIT) with their defaults, so a hand-edited file cannot crash the game.
 void options_sanitize(options_record *record);

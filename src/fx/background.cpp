@@ -5,4 +5,5 @@ void background_init() {}
 void background_release() {}
 void background_reset() {}
 void background_update() {}
+void skybox_draw() {}
 void background_draw(int, float, int) {}

@@ -1,6 +1,7 @@
 // HUD items, drawn in order over the 3-D scene.
 #include "game/hud.h"
 
+#include "app/display.h"
 #include "app/dump.h"
 #include "entities/arena.h"
 #include "entities/settings.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr float HUD_WIDTH = 800.f, HUD_HEIGHT = 600.f;
 constexpr int HURRY_TICKS = 300; // the wave timer warns below this
 constexpr float ICON_SIZE = 19.2f;
 constexpr int MAX_ICONS = 3;     // more reserve ships show as one icon and a count
@@ -326,13 +326,7 @@ float hud_map_turn(float turn) { return turn >= 180.f ? turn - 180.f : turn; }
 
 void hud_draw() {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, HUD_WIDTH, HUD_HEIGHT, 0.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    display_push_virtual_screen();
     glColor3f(1.f, 1.f, 1.f);
 
     draw_score();
@@ -343,9 +337,6 @@ void hud_draw() {
     draw_state_items();
     draw_serializing();
 
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    display_pop_virtual_screen();
     glPopAttrib();
 }

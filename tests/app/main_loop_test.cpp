@@ -202,11 +202,23 @@ TEST_F(MainLoop, HeldKeyIsPressedOnce) {
     EXPECT_EQ(count("a:key 107"), 1);
 }
 
-TEST_F(MainLoop, KeyPressedAndReleasedWithinAPassIsNotReported) {
+TEST_F(MainLoop, KeyTappedWithinAPassIsReportedOnce) {
     pending.push_back(key(SDL_KEYDOWN, 'k'));
     pending.push_back(key(SDL_KEYUP, 'k'));
     pass_after(33);
+    EXPECT_EQ(count("a:key 107"), 1);
+    // The tap leaves the key up: neither the next pass nor the controls see it.
+    EXPECT_EQ(input_key_down('k'), 0);
+    pass_after(33);
     EXPECT_EQ(count("a:key 107"), 0);
+}
+
+TEST_F(MainLoop, TapOfAMappedKeyDoesNotTurnItsControlOn) {
+    options.control_type = CONTROL_KEYBOARD;
+    pending.push_back(key(SDL_KEYDOWN, 'd'));
+    pending.push_back(key(SDL_KEYUP, 'd'));
+    pass_after(33);
+    EXPECT_EQ(control_bits & 0xFFu, 0u);
 }
 
 TEST_F(MainLoop, HeldKeyReleasedAndPressedAgainWithinAPassIsNotReported) {

@@ -111,6 +111,8 @@ TEST(Options, SanitizeReplacesOnlyUnusableValues) {
     record.pad_keysyms[1] = 322;
     record.pad_sticks[2] = 14;
     record.pad_sticks[3] = 13;
+    record.pad_sticks[4] = -1; // left without a direction in the options menu
+    record.pad_sticks[5] = -2;
     options_sanitize(&record);
     EXPECT_EQ(record.control_type, 1);
     EXPECT_EQ(record.resolution, 1);
@@ -119,4 +121,6 @@ TEST(Options, SanitizeReplacesOnlyUnusableValues) {
     EXPECT_EQ(record.pad_keysyms[1], 322);
     EXPECT_EQ(record.pad_sticks[2], 1);
     EXPECT_EQ(record.pad_sticks[3], 13);
+    EXPECT_EQ(record.pad_sticks[4], -1);
+    EXPECT_EQ(record.pad_sticks[5], 8);
 }

@@ -11,9 +11,34 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 copy_data() { cp -r "$source_dir/data" "$scratch/data"; rm -f "$scratch"/data/options.txt "$scratch"/data/highscores.txt; }
 
 # Starts the game in the background from the scratch folder; sets game_pid.
+# Sound goes to OpenAL Soft's null back end unless game_audio names another.
 start_game() {
-  (cd "$scratch" && ALSOFT_DRIVERS=null exec "$game" "$@" >"$scratch/stdout" 2>"$scratch/stderr") &
+  (cd "$scratch" && ALSOFT_DRIVERS=${game_audio:-null} exec "$game" "$@" >"$scratch/stdout" 2>"$scratch/stderr") &
   game_pid=$!
+}
+
+# Starts an X server of the script's own (1024 x 768) and uses it, so windows
+# of tests running in parallel cannot be mistaken for ours; stopped at exit.
+use_private_display() {
+  local d
+  for d in $(seq 120 199); do
+    [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ] && continue
+    Xvfb ":$d" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do
+      [ -e "/tmp/.X11-unix/X$d" ] && break
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    # Another script may have taken the same number a moment earlier: then ours has ended.
+    if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$d" ]; then
+      trap 'kill ${game_pid:-} "$xvfb_pid" 2>/dev/null; rm -rf "$scratch"' EXIT
+      export DISPLAY=":$d"
+      return 0
+    fi
+    kill "$xvfb_pid" 2>/dev/null
+  done
+  fail "no free X display"
 }
 
 # Waits up to 30 s for the window named Kelvaris; prints its id.

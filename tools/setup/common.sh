@@ -10,10 +10,11 @@ BUILD_PACKAGES=(
 )
 
 # What the test suite needs on top: a real X server with Mesa's software
-# renderer, input injection, and the font the art generator rasterises.
+# renderer, input injection, window captures (ImageMagick's import) for the
+# black-box tests, and the font the art generator rasterises.
 TEST_PACKAGES=(
   libgtest-dev xvfb xauth xdotool x11-utils libgl1-mesa-dri
-  fonts-play
+  fonts-play imagemagick
 )
 
 # What the fuzz targets need on top (tools/fuzz/run-fuzzers): clang with

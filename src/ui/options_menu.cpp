@@ -1,0 +1,293 @@
+// The options menus: controls with key and pad capture, and the display
+// settings with the rebuild of every OpenGL resource around a mode change.
+#include "ui/options_menu.h"
+
+#include "app/display.h"
+#include "app/input.h"
+#include "app/options.h"
+#include "fx/background.h"
+#include "fx/water.h"
+#include "gfx/gl_util.h"
+#include "gfx/shader.h"
+#include "ui/font_render.h"
+#include "ui/menu.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr float OPTIONS_SCALE = 1.0f;
+constexpr float SUBMENU_SCALE = 0.8f;
+constexpr int NUM_CONTROL_TYPES = 3;
+constexpr int NUM_WATER_DETAILS = 3;
+constexpr const char *APPLY_TEXT = "Apply Changes";
+
+constexpr const char *CONTROL_TYPE_NAMES[NUM_CONTROL_TYPES] = {"Keyboard", "Keyboard/Mouse",
+                                                               "Dual Analog"};
+constexpr const char *WATER_DETAIL_NAMES[NUM_WATER_DETAILS] = {"LOW", "MEDIUM", "HIGH"};
+constexpr const char *CONTROL_LABELS[NUM_CONTROLS] = {
+    "Move Up:", "Move Down:", "Move Left:", "Move Right:",
+    "Fire Up:", "Fire Down:", "Fire Left:", "Fire Right:"};
+
+int pending_fullscreen = 0;
+int pending_resolution = 0;
+int pending_water_detail = 0;
+menu_item *apply_item = nullptr;
+
+// The data pointer of each control row: its control bit.
+int control_index[NUM_CONTROLS] = {0, 1, 2, 3, 4, 5, 6, 7};
+
+struct key_name_table {
+    std::string names[NUM_KEY_SYMBOLS];
+
+    key_name_table() {
+        struct named {
+            int code;
+            const char *name;
+        };
+        static const named fixed[] = {
+            {0, "NONE"},         {8, "BACKSPACE"},     {9, "TAB"},           {12, "CLEAR"},
+            {13, "RETURN"},      {19, "PAUSE"},        {27, "ESCAPE"},       {32, "SPACE"},
+            {33, "EXCLAIM"},     {34, "QUOTEDBL"},     {35, "HASH"},         {36, "DOLLAR"},
+            {38, "AMPERSAND"},   {39, "QUOTE"},        {40, "LEFTPAREN"},    {41, "RIGHTPAREN"},
+            {42, "ASTERISK"},    {43, "PLUS"},         {44, "COMMA"},        {45, "MINUS"},
+            {46, "PERIOD"},      {47, "SLASH"},        {58, "COLON"},        {59, "SEMICOLON"},
+            {60, "LESS"},        {61, "EQUALS"},       {62, "GREATER"},      {63, "QUESTION"},
+            {64, "AT"},          {91, "LEFTBRACKET"},  {92, "BACKSLASH"},    {93, "RIGHTBRACKET"},
+            {94, "CARET"},       {95, "UNDERSCORE"},   {96, "BACKQUOTE"},    {127, "DELETE"},
+            {266, "KP_PERIOD"},  {267, "KP_DIVIDE"},   {268, "KP_MULTIPLY"}, {269, "KP_MINUS"},
+            {270, "KP_PLUS"},    {271, "KP_ENTER"},    {272, "KP_EQUALS"},   {273, "ARROW UP"},
+            {274, "ARROW DOWN"}, {275, "ARROW RIGHT"}, {276, "ARROW LEFT"},  {277, "INSERT"},
+            {278, "HOME"},       {279, "END"},         {280, "PAGEUP"},      {281, "PAGEDOWN"},
+            {300, "NUMLOCK"},    {301, "CAPSLOCK"},    {302, "SCROLLOCK"},   {303, "RSHIFT"},
+            {304, "LSHIFT"},     {305, "RCTRL"},       {306, "LCTRL"},       {307, "RALT"},
+            {308, "LALT"},       {309, "RMETA"},       {310, "LMETA"},       {311, "LSUPER"},
+            {312, "RSUPER"},     {313, "MODE"},        {314, "COMPOSE"},     {315, "HELP"},
+            {316, "PRINT"},      {317, "SYSREQ"},      {318, "BREAK"},       {319, "MENU"},
+            {320, "POWER"},      {321, "EURO"},        {322, "UNDO"},
+        };
+        for (const named &n : fixed)
+            names[n.code] = n.name;
+        for (int c = '0'; c <= '9'; c++)
+            names[c] = std::string(1, static_cast<char>(c));
+        for (int c = 'a'; c <= 'z'; c++)
+            names[c] = std::string(1, static_cast<char>(c - 'a' + 'A'));
+        for (int c = 160; c <= 255; c++)
+            names[c] = "WORLD_" + std::to_string(c - 160);
+        for (int c = 256; c <= 265; c++)
+            names[c] = "KP" + std::to_string(c - 256);
+        for (int c = 282; c <= 296; c++)
+            names[c] = "F" + std::to_string(c - 281);
+    }
+};
+
+int control_of(void *data) {
+    return *static_cast<int *>(data);
+}
+
+// Controls
+
+const char *control_type_text(void *) {
+    const int type = options.control_type;
+    return type >= 0 && type < NUM_CONTROL_TYPES ? CONTROL_TYPE_NAMES[type] : "";
+}
+
+void next_control_type(void *data) {
+    options.control_type = (options.control_type + 1) % NUM_CONTROL_TYPES;
+    controls_refresh(static_cast<menu *>(data));
+}
+
+const char *control_value_text(void *data) {
+    static char text[16];
+    const int i = control_of(data);
+    if (options.control_type != CONTROL_DUAL_ANALOG)
+        return options_menu_key_name(options.pad_keysyms[i]);
+    if (options.pad_sticks[i] == NO_PAD_BIT)
+        return "None";
+    std::snprintf(text, sizeof text, "d-pad %d", options.pad_sticks[i]);
+    return text;
+}
+
+// A key is bound to at most one control: the row that had it loses it.
+int capture_key(int key, void *data) {
+    if (options.control_type == CONTROL_DUAL_ANALOG)
+        return 1;
+    const int i = control_of(data);
+    options.pad_keysyms[i] = key;
+    for (int j = 0; j < NUM_CONTROLS; j++)
+        if (j != i && options.pad_keysyms[j] == key)
+            options.pad_keysyms[j] = 0;
+    return 1;
+}
+
+int capture_pad(int bit, void *data) {
+    if (options.control_type != CONTROL_DUAL_ANALOG)
+        return 0;
+    const int i = control_of(data);
+    options.pad_sticks[i] = bit;
+    for (int j = 0; j < NUM_CONTROLS; j++)
+        if (j != i && options.pad_sticks[j] == bit)
+            options.pad_sticks[j] = NO_PAD_BIT;
+    return 1;
+}
+
+void build_controls(menu *options_menu) {
+    menu *m = menu_add_submenu(options_menu, "Controls", SUBMENU_SCALE, MENU_LAYOUT_CENTERED);
+    m->on_enter = controls_refresh;
+    menu_add_label(m, "Control Options");
+    menu_add_separator(m);
+    menu_add_value_item(m, "Type:", next_control_type, m, control_type_text, nullptr);
+    menu_add_separator(m);
+    for (int i = 0; i < NUM_CONTROLS; i++) {
+        if (i == 4)
+            menu_add_separator(m);
+        void *data = &control_index[i];
+        menu_add_key_item(m, CONTROL_LABELS[i], control_value_text, data, capture_key, data,
+                          capture_pad, data);
+    }
+    menu_add_separator(m);
+    menu_add_back_item(m);
+    controls_refresh(m);
+}
+
+// Display
+
+void show_apply() {
+    if (apply_item)
+        apply_item->enabled = 1;
+}
+
+const char *water_detail_text(void *) {
+    return pending_water_detail >= 0 && pending_water_detail < NUM_WATER_DETAILS
+               ? WATER_DETAIL_NAMES[pending_water_detail]
+               : "";
+}
+
+void next_water_detail(void *) {
+    pending_water_detail = (pending_water_detail + 1) % NUM_WATER_DETAILS;
+    show_apply();
+}
+
+const char *resolution_text(void *) {
+    static char text[32];
+    const resolution_size &size = resolutions[pending_resolution];
+    std::snprintf(text, sizeof text, "%d x %d", size.width, size.height);
+    return text;
+}
+
+void next_resolution(void *) {
+    pending_resolution = (pending_resolution + 1) % NUM_RESOLUTIONS;
+    show_apply();
+}
+
+const char *display_mode_text(void *) {
+    return pending_fullscreen ? "Full screen" : "Windowed";
+}
+
+void toggle_display_mode(void *) {
+    pending_fullscreen = pending_fullscreen ? 0 : 1;
+    show_apply();
+}
+
+void apply_changes_action(void *) {
+    apply_changes();
+}
+
+void build_display(menu *options_menu) {
+    menu *m = menu_add_submenu(options_menu, "Display", SUBMENU_SCALE, MENU_LAYOUT_CENTERED);
+    m->on_enter = display_enter;
+    menu_add_label(m, "Display Options");
+    menu_add_separator(m);
+    menu_add_value_item(m, "Water Detail:", next_water_detail, nullptr, water_detail_text, nullptr);
+    menu_add_separator(m);
+    menu_add_value_item(m, "Display Resolution:", next_resolution, nullptr, resolution_text,
+                        nullptr);
+    menu_add_value_item(m, "Display mode:", toggle_display_mode, nullptr, display_mode_text,
+                        nullptr);
+    menu_add_separator(m);
+    menu_add_action(m, APPLY_TEXT, apply_changes_action, nullptr);
+    menu_add_separator(m);
+    menu_add_back_item(m);
+}
+
+// Every OpenGL object goes before the new video mode and comes back after it;
+// texture handles and all game data stay as they are.
+void change_display_mode() {
+    background_release();
+    water_release();
+    // bubbles_release(): the bubbles' buffers go here, once the bubbles exist.
+    shader_programs_destroy();
+    texture_release_all();
+    fonts_release_lists();
+    set_video_mode();
+    setup_projection();
+    texture_restore_all();
+    fonts_rebuild_lists();
+    shader_programs_load();
+    water_init();
+    // bubbles_init(): the bubbles' buffers come back here, once the bubbles exist.
+    background_init();
+}
+
+} // namespace
+
+void options_menu_build(menu *parent) {
+    menu *m = menu_add_submenu(parent, "Options", OPTIONS_SCALE, MENU_LAYOUT_CENTERED);
+    menu_add_label(m, "Options");
+    menu_add_separator(m);
+    build_controls(m);
+    build_display(m);
+    menu_add_separator(m);
+    menu_add_back_item(m);
+}
+
+void controls_refresh(menu *m) {
+    for (menu_item *mi : m->items)
+        if (mi->type == MI_DEFINE_KEY && std::strncmp(mi->text, "Fire", 4) == 0)
+            mi->enabled = options.control_type == CONTROL_KEYBOARD_MOUSE ? 0 : 1;
+}
+
+void display_enter(menu *m) {
+    pending_water_detail = options.water_detail;
+    pending_fullscreen = options.fullscreen_enabled;
+    pending_resolution = options.resolution;
+    apply_item = nullptr;
+    for (menu_item *mi : m->items)
+        if (mi->text && std::strcmp(mi->text, APPLY_TEXT) == 0) {
+            apply_item = mi;
+            break;
+        }
+    if (apply_item)
+        apply_item->enabled = 0;
+}
+
+void apply_changes() {
+    if (pending_fullscreen != options.fullscreen_enabled ||
+        pending_resolution != options.resolution) {
+        options.fullscreen_enabled = pending_fullscreen;
+        options.resolution = pending_resolution;
+        change_display_mode();
+    } else if (pending_water_detail != options.water_detail) {
+        options.water_detail = pending_water_detail;
+        water_release();
+        water_init();
+    }
+    if (apply_item) {
+        apply_item->enabled = 0;
+        // A hidden row cannot stay selected: Return would activate a row the
+        // player cannot see. The selection moves on to the next row.
+        menu *m = apply_item->parent;
+        if (m->selected == apply_item)
+            menu_select_next(m);
+    }
+}
+
+const char *options_menu_key_name(int code) {
+    static const key_name_table table;
+    if (code < 0 || code >= NUM_KEY_SYMBOLS)
+        return "";
+    return table.names[code].c_str();
+}

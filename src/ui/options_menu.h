@@ -1,0 +1,21 @@
+// The options menus, hung under the main menu and the pause menu (one copy
+// each, both changing the one options record): the control type, binding
+// each control to a key or pad direction, and the display settings, which
+// are collected and applied together by "Apply Changes". A resolution or
+// full-screen change rebuilds the window and every OpenGL resource.
+#pragma once
+
+struct menu;
+
+// Appends "Options" to parent and builds the tree below it.
+void options_menu_build(menu *parent);
+// Hides the four fire rows of a Controls menu while the mouse aims and fires.
+void controls_refresh(menu *m);
+// On opening a Display menu: takes the pending values from the options and
+// hides "Apply Changes" until something changes.
+void display_enter(menu *m);
+// Applies the pending display values and hides "Apply Changes".
+void apply_changes();
+
+// The name of an SDL key symbol as the menus show it; "" for codes without one.
+const char *options_menu_key_name(int code);

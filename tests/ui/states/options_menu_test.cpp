@@ -1,0 +1,311 @@
+// The options menus under the main and the pause menu: control type, key and
+// pad capture, and the display settings with "Apply Changes".
+#include "states_support.h"
+
+#include "app/display.h"
+#include "app/driver.h"
+#include "app/game_state.h"
+#include "app/options.h"
+#include "ui/front_end.h"
+#include "ui/menu.h"
+#include "ui/options_menu.h"
+
+#include <SDL/SDL.h>
+#include <algorithm>
+
+namespace {
+
+// Opens Options and then the named submenu of the main menu, with the given control type.
+class OptionsMenu : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saved = options;
+        main_menu_after_intro();
+    }
+    void TearDown() override {
+        while (!menu_at_top(main_menu))
+            menu_go_back(menu_innermost(main_menu));
+        options.control_type = saved.control_type;
+        for (int i = 0; i < NUM_CONTROLS; i++) {
+            options.pad_keysyms[i] = saved.pad_keysyms[i];
+            options.pad_sticks[i] = saved.pad_sticks[i];
+        }
+        options.water_detail = saved.water_detail;
+    }
+
+    menu *open(menu *root, const char *submenu) {
+        EXPECT_TRUE(activate_row(root, "Options"));
+        EXPECT_TRUE(activate_row(root, submenu));
+        return menu_innermost(root);
+    }
+
+    // The value shown after a row's label.
+    static std::string value_of(const menu *m, const char *label) {
+        const menu_item *mi = item_named(m, label);
+        if (!mi)
+            return "(no row " + std::string(label) + ")";
+        const std::string text = menu_item_display_text(mi);
+        return text.substr(std::string(label).size() + 1);
+    }
+
+    options_record saved;
+};
+
+// Over the pixels of a band of window rows: the strongest red, and the
+// strongest green and blue among the pixels whose red is above 200.
+struct band_colours {
+    int r = 0, g = 0, b = 0;
+};
+
+band_colours colours_in(const frame &f, int top, int bottom) {
+    band_colours c;
+    for (int y = std::max(top, 0); y < std::min(bottom, f.height); y++)
+        for (int x = 0; x < f.width; x++) {
+            const unsigned char *p = f.at(x, y);
+            c.r = std::max<int>(c.r, p[0]);
+            if (p[0] > 200) {
+                c.g = std::max<int>(c.g, p[1]);
+                c.b = std::max<int>(c.b, p[2]);
+            }
+        }
+    return c;
+}
+
+// The window rows a menu row of the virtual screen covers.
+int window_row(int virtual_y) {
+    return virtual_y * screen_height / VIRTUAL_HEIGHT;
+}
+
+// Top of item mi's row in the menu m, on the virtual screen.
+int row_top(const menu *m, const menu_item *mi) {
+    int top = menu_origin(m).y;
+    for (const menu_item *it : m->items) {
+        if (it == mi)
+            break;
+        top += menu_item_height(it);
+    }
+    return top;
+}
+
+} // namespace
+
+TEST_F(OptionsMenu, TheTreeUnderBothMenus) {
+    for (menu *root : {main_menu, pause_menu}) {
+        const menu_item *options_row = item_named(root, "Options");
+        ASSERT_NE(options_row, nullptr);
+        const menu *m = options_row->submenu;
+        EXPECT_EQ(row_texts(m),
+                  (std::vector<std::string>{"Options", "", "Controls", "Display", "", "Go Back"}));
+        EXPECT_EQ(row_texts(item_named(m, "Controls")->submenu),
+                  (std::vector<std::string>{
+                      "Control Options", "", "Type:", "",
+                      "Move Up:", "Move Down:", "Move Left:", "Move Right:", "",
+                      "Fire Up:", "Fire Down:", "Fire Left:", "Fire Right:", "", "Go Back"}));
+        EXPECT_EQ(row_texts(item_named(m, "Display")->submenu),
+                  (std::vector<std::string>{"Display Options", "", "Water Detail:", "",
+                                            "Display Resolution:", "Display mode:", "",
+                                            "Apply Changes", "", "Go Back"}));
+        EXPECT_FLOAT_EQ(item_named(m, "Controls")->submenu->scale, 0.8f);
+    }
+    // One copy each.
+    EXPECT_NE(item_named(main_menu, "Options")->submenu,
+              item_named(pause_menu, "Options")->submenu);
+}
+
+TEST_F(OptionsMenu, ApplyChangesAppearsAfterAChangeAndGoesAfterANoOpCycle) {
+    menu *display = open(main_menu, "Display");
+    menu_item *apply = item_named(display, "Apply Changes");
+    EXPECT_EQ(apply->enabled, 0);
+    EXPECT_EQ(value_of(display, "Display Resolution:"), "800 x 600");
+    EXPECT_EQ(value_of(display, "Display mode:"), "Windowed");
+
+    ASSERT_TRUE(select_row(main_menu, "Display Resolution:"));
+    const char *cycle[3] = {"1024 x 768", "640 x 480", "800 x 600"};
+    for (const char *expected : cycle) {
+        tap(SDLK_RETURN);
+        EXPECT_EQ(value_of(display, "Display Resolution:"), expected);
+        EXPECT_EQ(apply->enabled, 1);
+    }
+    ASSERT_TRUE(activate_row(main_menu, "Apply Changes"));
+    EXPECT_EQ(apply->enabled, 0);
+    EXPECT_EQ(options.resolution, 1);
+    EXPECT_EQ(screen_width, 800);
+    EXPECT_EQ(screen_height, 600);
+    // The hidden row gave up the selection: Return now takes "Go Back".
+    EXPECT_EQ(display->selected, item_named(display, "Go Back"));
+    tap(SDLK_RETURN);
+    EXPECT_EQ(menu_innermost(main_menu), item_named(main_menu, "Options")->submenu);
+}
+
+TEST_F(OptionsMenu, GoingBackWithoutApplyingDiscardsThePendingValues) {
+    menu *display = open(main_menu, "Display");
+    ASSERT_TRUE(activate_row(main_menu, "Water Detail:"));
+    ASSERT_TRUE(activate_row(main_menu, "Display mode:"));
+    EXPECT_EQ(value_of(display, "Display mode:"), "Full screen");
+    ASSERT_TRUE(activate_row(main_menu, "Go Back"));
+    EXPECT_EQ(options.fullscreen_enabled, 0);
+    EXPECT_EQ(options.water_detail, saved.water_detail);
+    ASSERT_TRUE(activate_row(main_menu, "Display"));
+    EXPECT_EQ(value_of(display, "Display mode:"), "Windowed");
+    EXPECT_EQ(item_named(display, "Apply Changes")->enabled, 0);
+}
+
+TEST_F(OptionsMenu, AWaterDetailChangeAppliesAlone) {
+    options.water_detail = 2;
+    menu *display = open(main_menu, "Display");
+    EXPECT_EQ(value_of(display, "Water Detail:"), "HIGH");
+    ASSERT_TRUE(activate_row(main_menu, "Water Detail:"));
+    EXPECT_EQ(value_of(display, "Water Detail:"), "LOW");
+    ASSERT_TRUE(activate_row(main_menu, "Apply Changes"));
+    EXPECT_EQ(options.water_detail, 0);
+    EXPECT_EQ(screen_width, 800);
+}
+
+TEST_F(OptionsMenu, AKeyBoundTwiceLeavesNoneOnTheOtherRow) {
+    options.control_type = CONTROL_KEYBOARD;
+    menu *controls = open(main_menu, "Controls");
+    EXPECT_EQ(value_of(controls, "Move Left:"), "A");
+    EXPECT_EQ(value_of(controls, "Fire Left:"), "ARROW LEFT");
+    ASSERT_TRUE(activate_row(main_menu, "Move Left:"));
+    EXPECT_EQ(controls->waiting_for_key, 1);
+    tap(SDLK_LEFT); // captured, not a move
+    EXPECT_EQ(controls->waiting_for_key, 0);
+    EXPECT_EQ(options.pad_keysyms[2], 276);
+    EXPECT_EQ(options.pad_keysyms[6], 0);
+    EXPECT_EQ(value_of(controls, "Move Left:"), "ARROW LEFT");
+    EXPECT_EQ(value_of(controls, "Fire Left:"), "NONE");
+    EXPECT_EQ(controls->selected, item_named(controls, "Move Left:"));
+}
+
+TEST_F(OptionsMenu, ReturnAndEscapeCanBeBound) {
+    options.control_type = CONTROL_KEYBOARD;
+    menu *controls = open(main_menu, "Controls");
+    ASSERT_TRUE(activate_row(main_menu, "Fire Up:"));
+    tap(SDLK_ESCAPE);
+    EXPECT_EQ(options.pad_keysyms[4], 27);
+    EXPECT_EQ(value_of(controls, "Fire Up:"), "ESCAPE");
+    tap(SDLK_RETURN); // starts capturing again
+    tap(SDLK_RETURN);
+    EXPECT_EQ(options.pad_keysyms[4], 13);
+    EXPECT_EQ(controls->waiting_for_key, 0);
+}
+
+TEST_F(OptionsMenu, TheCapturingRowTurnsRed) {
+    options.control_type = CONTROL_KEYBOARD;
+    menu *controls = open(main_menu, "Controls");
+    ASSERT_TRUE(select_row(main_menu, "Move Up:"));
+    driver_run_ticks(4);
+    const menu_item *row = item_named(controls, "Move Up:");
+    // The row's text hangs below its hit row; the next row's text starts 44 units down.
+    const int top = window_row(row_top(controls, row));
+    const int bottom = window_row(row_top(controls, row) + 40);
+    const band_colours yellow = colours_in(draw_frame([] { menu_draw(main_menu); }), top, bottom);
+    EXPECT_GT(yellow.r, 200);
+    EXPECT_GT(yellow.g, 200);
+    EXPECT_LT(yellow.b, 80);
+
+    tap(SDLK_RETURN);
+    ASSERT_EQ(controls->waiting_for_key, 1);
+    const band_colours red = colours_in(draw_frame([] { menu_draw(main_menu); }), top, bottom);
+    EXPECT_GT(red.r, 200);
+    EXPECT_LT(red.g, 80);
+    EXPECT_LT(red.b, 80);
+    tap(SDLK_w);
+    EXPECT_EQ(controls->waiting_for_key, 0);
+}
+
+TEST_F(OptionsMenu, PointingAtAnotherKindOfRowEndsACapture) {
+    options.control_type = CONTROL_KEYBOARD;
+    menu *controls = open(main_menu, "Controls");
+    ASSERT_TRUE(activate_row(main_menu, "Move Up:"));
+    ASSERT_EQ(controls->waiting_for_key, 1);
+    const menu_item *back = item_named(controls, "Go Back");
+    const int y = row_top(controls, back) + 10;
+    move_pointer(400 * screen_width / VIRTUAL_WIDTH, y * screen_height / VIRTUAL_HEIGHT);
+    EXPECT_EQ(controls->selected, back);
+    EXPECT_EQ(controls->waiting_for_key, 0);
+    EXPECT_EQ(options.pad_keysyms[0], saved.pad_keysyms[0]);
+}
+
+TEST_F(OptionsMenu, KeyboardMouseHidesTheFireRowsAndDownSkipsThem) {
+    options.control_type = CONTROL_KEYBOARD;
+    menu *controls = open(main_menu, "Controls");
+    for (const char *fire : {"Fire Up:", "Fire Down:", "Fire Left:", "Fire Right:"})
+        EXPECT_EQ(item_named(controls, fire)->enabled, 1) << fire;
+    ASSERT_TRUE(activate_row(main_menu, "Type:"));
+    EXPECT_EQ(options.control_type, CONTROL_KEYBOARD_MOUSE);
+    EXPECT_EQ(value_of(controls, "Type:"), "Keyboard/Mouse");
+    for (const char *fire : {"Fire Up:", "Fire Down:", "Fire Left:", "Fire Right:"})
+        EXPECT_EQ(item_named(controls, fire)->enabled, 0) << fire;
+    EXPECT_EQ(item_named(controls, "Move Right:")->enabled, 1);
+    ASSERT_TRUE(select_row(main_menu, "Move Right:"));
+    tap(SDLK_DOWN);
+    EXPECT_EQ(controls->selected, item_named(controls, "Go Back"));
+
+    ASSERT_TRUE(activate_row(main_menu, "Type:"));
+    EXPECT_EQ(value_of(controls, "Type:"), "Dual Analog");
+    EXPECT_EQ(item_named(controls, "Fire Up:")->enabled, 1);
+    ASSERT_TRUE(activate_row(main_menu, "Type:"));
+    EXPECT_EQ(value_of(controls, "Type:"), "Keyboard");
+}
+
+TEST_F(OptionsMenu, DualAnalogCapturesPadDirectionsAndIgnoresKeys) {
+    options.control_type = CONTROL_DUAL_ANALOG;
+    menu *controls = open(main_menu, "Controls");
+    EXPECT_EQ(value_of(controls, "Move Up:"), "d-pad 3");
+    ASSERT_TRUE(activate_row(main_menu, "Move Up:"));
+    tap(SDLK_q); // ends the capture and keeps the old binding
+    EXPECT_EQ(controls->waiting_for_key, 0);
+    EXPECT_EQ(options.pad_sticks[0], 3);
+    EXPECT_EQ(options.pad_keysyms[0], saved.pad_keysyms[0]);
+
+    tap(SDLK_RETURN);
+    ASSERT_EQ(controls->waiting_for_key, 1);
+    pad_press(7); // fire left's direction
+    EXPECT_EQ(controls->waiting_for_key, 0);
+    EXPECT_EQ(options.pad_sticks[0], 7);
+    EXPECT_EQ(options.pad_sticks[6], -1);
+    EXPECT_EQ(value_of(controls, "Move Up:"), "d-pad 7");
+    EXPECT_EQ(value_of(controls, "Fire Left:"), "None");
+}
+
+TEST_F(OptionsMenu, WithTheKeyboardTypesThePadDoesNotEndACapture) {
+    options.control_type = CONTROL_KEYBOARD;
+    menu *controls = open(main_menu, "Controls");
+    ASSERT_TRUE(activate_row(main_menu, "Move Down:"));
+    pad_press(9);
+    EXPECT_EQ(controls->waiting_for_key, 1);
+    EXPECT_EQ(options.pad_sticks[1], saved.pad_sticks[1]);
+    tap(SDLK_s);
+    EXPECT_EQ(controls->waiting_for_key, 0);
+}
+
+TEST_F(OptionsMenu, ThePauseMenusTreeChangesTheSameRecord) {
+    options.control_type = CONTROL_KEYBOARD;
+    start_game();
+    tap(SDLK_ESCAPE);
+    ASSERT_EQ(current_state, &pause_state);
+    ASSERT_TRUE(activate_row(pause_menu, "Options"));
+    ASSERT_TRUE(activate_row(pause_menu, "Controls"));
+    ASSERT_TRUE(activate_row(pause_menu, "Move Right:"));
+    tap(SDLK_l);
+    EXPECT_EQ(options.pad_keysyms[3], 'l');
+    ASSERT_TRUE(activate_row(pause_menu, "Go Back"));
+    ASSERT_TRUE(activate_row(pause_menu, "Go Back"));
+    ASSERT_TRUE(menu_at_top(pause_menu));
+    enter_main_menu();
+}
+
+TEST(KeyNames, NamesOfTheKeySymbols) {
+    struct {
+        int code;
+        const char *name;
+    } cases[] = {{0, "NONE"},   {1, ""},           {8, "BACKSPACE"},  {27, "ESCAPE"},
+                 {48, "0"},     {57, "9"},         {97, "A"},         {122, "Z"},
+                 {128, ""},     {160, "WORLD_0"},  {255, "WORLD_95"}, {256, "KP0"},
+                 {265, "KP9"},  {271, "KP_ENTER"}, {273, "ARROW UP"}, {276, "ARROW LEFT"},
+                 {282, "F1"},   {296, "F15"},      {297, ""},         {300, "NUMLOCK"},
+                 {322, "UNDO"}, {323, ""},         {-1, ""}};
+    for (const auto &c : cases)
+        EXPECT_STREQ(options_menu_key_name(c.code), c.name) << c.code;
+}

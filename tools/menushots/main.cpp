@@ -1,0 +1,115 @@
+// menushots ROOT OUT_DIR: drives the game from ROOT (the folder holding data/)
+// through its front end and saves the window as a PNG in OUT_DIR at each
+// moment worth looking at: the intro, the main menu with its table sliding in
+// and settled, the options with a key capture and a pending display change,
+// the pause menu over a game, the name entry after a high score, and the
+// credits. Needs an X display (xvfb-run works).
+#include "app/driver.h"
+#include "app/game_state.h"
+#include "game/in_game.h"
+#include "ui/front_end.h"
+#include "ui/menu.h"
+
+#include <SDL/SDL.h>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string out_dir;
+
+// Draws one more pass and saves it.
+void snap(const char *name) {
+    driver_set_drawing(1);
+    driver_pass(1);
+    driver_set_drawing(0);
+    const std::string path = out_dir + "/" + name;
+    std::printf("%s %s\n", driver_save_frame(path.c_str()) ? "saved" : "could not write",
+                path.c_str());
+}
+
+void press(int key) {
+    driver_key_down(key);
+    driver_key_up(key);
+    driver_pass(1);
+}
+
+// Down until the shown menu of root selects text (at most 30 presses), then Return.
+void choose(menu *root, const char *text) {
+    for (int i = 0; i < 30; i++) {
+        const menu_item *mi = menu_innermost(root)->selected;
+        if (mi && mi->text && std::strcmp(mi->text, text) == 0)
+            break;
+        press(SDLK_DOWN);
+    }
+    press(SDLK_RETURN);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: menushots ROOT OUT_DIR\n");
+        return 2;
+    }
+    out_dir = argv[2];
+    driver_start(argv[1], nullptr);
+
+    enter_main_menu();
+    driver_run_ticks(19);
+    snap("intro.png");
+    driver_run_ticks(28);
+    snap("menu-sliding-in.png");
+    driver_run_ticks(40);
+    snap("main-menu.png");
+
+    choose(main_menu, "Options");
+    driver_run_ticks(5);
+    snap("options.png");
+    choose(main_menu, "Controls");
+    choose(main_menu, "Move Up:");
+    driver_run_ticks(5);
+    snap("controls-capture.png");
+    press(SDLK_w);
+    choose(main_menu, "Go Back");
+    choose(main_menu, "Display");
+    choose(main_menu, "Water Detail:");
+    driver_run_ticks(5);
+    snap("display-pending.png");
+    choose(main_menu, "Go Back");
+    choose(main_menu, "Go Back");
+
+    start_game();
+    driver_run_ticks(90);
+    press(SDLK_ESCAPE);
+    driver_run_ticks(5);
+    snap("pause.png");
+    choose(pause_menu, "CONTINUE");
+
+    // A game that ends with a score for the table.
+    gc.score = 61230;
+    gc.wave_timer = 0;
+    for (int i = 0; i < 3000 && current_state == &game_state; i++)
+        driver_run_ticks(1);
+    press(SDLK_RETURN); // "A"
+    press(SDLK_RIGHT);
+    press(SDLK_RETURN);
+    driver_run_ticks(3);
+    snap("name-entry.png");
+    for (int i = 0; i < 4; i++)
+        press(SDLK_DOWN);
+    press(SDLK_RIGHT);
+    press(SDLK_RETURN); // ACCEPT!
+    driver_run_ticks(80);
+    snap("main-menu-new-entry.png");
+
+    enter_credits();
+    driver_run_ticks(40);
+    snap("credits-arriving.png");
+    driver_run_ticks(120);
+    snap("credits.png");
+
+    driver_stop();
+    return 0;
+}
