@@ -6,12 +6,18 @@
 #include "app/main.h"
 #include "app/options.h"
 
+#include "app/display.h"
+
+#include <GL/gl.h>
 #include <SDL/SDL.h>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <png.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -126,4 +132,26 @@ void driver_pass(int ticks) {
 void driver_run_ticks(int count) {
     for (int i = 0; i < count; i++)
         driver_pass(1);
+}
+
+int driver_save_frame(const char *path) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(screen_width) * screen_height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, screen_width, screen_height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    FILE *file = std::fopen(path, "wb");
+    if (!file)
+        return 0;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, screen_width, screen_height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = screen_height - 1; y >= 0; y--) // OpenGL rows run bottom up
+        png_write_row(png, &pixels[static_cast<size_t>(y) * screen_width * 3]);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return 1;
 }

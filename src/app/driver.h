@@ -25,6 +25,9 @@ void driver_set_pad_axes(const int16_t *axes, int count);
 
 // Whether passes draw (and swap) their frame; off by default for speed.
 void driver_set_drawing(int on);
+// Saves the frame the last drawn pass left in the back buffer as an RGB PNG;
+// returns 0 when the file cannot be written.
+int driver_save_frame(const char *path);
 // One pass of the main loop that runs ticks ticks (1 to 5).
 void driver_pass(int ticks);
 // count passes of one tick each.

@@ -61,7 +61,10 @@ void tick_particle(int k) {
     GAME_ASSERT(particle_is_used(&p));
     vec2 next = vec2_add(p.pos, vec2_scale(p.dir, p.speed));
     vec2 n;
-    if (current_arena && arena_collide(&next, PARTICLE_WALL_RADIUS, &n)) {
+    // Only a particle heading into the wall bounces: one that starts beyond it
+    // (sparks of a shot fired from against a wall) and heads back in keeps going
+    // in, rather than being turned out of the arena.
+    if (current_arena && arena_collide(&next, PARTICLE_WALL_RADIUS, &n) && vec2_dot(p.dir, n) > 0.f) {
         p.dir = vec2_sub(p.dir, vec2_scale(n, 2.f * vec2_dot(p.dir, n)));
         // This tick the particle moves by the reflected direction alone.
         next = vec2_add(p.pos, p.dir);
