@@ -28,6 +28,14 @@ int active_bombs();
 int active_powerups();
 int active_laser_beams();
 
+// Sound effects by their place in the sound table.
+constexpr int SHIP_EXPLOSION_SOUND = 1;
+constexpr int SHOT_SOUND = 2;
+constexpr int POWER_SHOT_SOUND = 3;
+constexpr int LAUNCH_SOUND = 4; // homing missiles and laser beams
+constexpr int POWERUP_SOUND = 6;
+constexpr int EXTRA_SHIP_SOUND = 7;
+
 // Whether sound id was started and is still playing; stop_sounds silences them all first.
 void stop_sounds();
 bool sound_playing(int id);

@@ -13,6 +13,7 @@
 #include "game_flow_support.h"
 #include "gfx/particle.h"
 #include "play_support.h"
+#include "test_support.h"
 
 #include <SDL/SDL.h>
 #include <cmath>
@@ -272,7 +273,7 @@ TEST_F(InPlay, HitsThatDoNotDestroyTheShip) {
         stop_sounds();
         ship_hit(&c.point, 0.14f);
         EXPECT_EQ(ship.alive, c.alive);
-        EXPECT_FALSE(sound_playing(SOUND_EXPLOSION_SHIP));
+        EXPECT_FALSE(sound_playing(SHIP_EXPLOSION_SOUND));
         options.general->god_mode = 0;
         ship.alive = 1;
     }
@@ -286,7 +287,7 @@ TEST_F(InPlay, AHitWithinReachDestroysTheShip) {
     const vec2 point = {1.33f, 1.41f}; // 0.5263 from the ship, reach 0.54
     ship_hit(&point, 0.14f);
     EXPECT_EQ(ship.alive, 0);
-    EXPECT_TRUE(sound_playing(SOUND_EXPLOSION_SHIP));
+    EXPECT_TRUE(sound_playing(SHIP_EXPLOSION_SOUND));
     // A dead ship neither moves nor fires nor counts down its power-ups.
     ship.powerup_ticks[POWERUP_LASER] = 50;
     hold(SDLK_d);
@@ -324,8 +325,8 @@ TEST_F(InPlay, TheExtraShipAddsALifeWithItsSound) {
     stop_sounds();
     powerup_apply(POWERUP_EXTRA_SHIP);
     EXPECT_EQ(gc.lives, lives + 1);
-    EXPECT_TRUE(sound_playing(SOUND_EXTRA_SHIP));
-    EXPECT_FALSE(sound_playing(SOUND_POWERUP));
+    EXPECT_TRUE(sound_playing(EXTRA_SHIP_SOUND));
+    EXPECT_FALSE(sound_playing(POWERUP_SOUND));
     EXPECT_EQ(ship.powerup_ticks[POWERUP_EXTRA_SHIP], 0);
 }
 
@@ -340,7 +341,7 @@ TEST_F(InPlay, ATimedPowerupRestartsAtItsFullDuration) {
         stop_sounds();
         powerup_apply(c.kind);
         EXPECT_EQ(ship.powerup_ticks[c.kind], c.ticks) << c.kind;
-        EXPECT_TRUE(sound_playing(SOUND_POWERUP)) << c.kind;
+        EXPECT_TRUE(sound_playing(POWERUP_SOUND)) << c.kind;
     }
 }
 
@@ -349,7 +350,7 @@ TEST_F(InPlay, VolleySounds) {
     struct {
         const char *name;
         int kind, sound;
-    } cases[] = {{"shots", -1, SOUND_SHOT}, {"power shots", POWERUP_POWER_SHOTS, SOUND_POWER_SHOT}};
+    } cases[] = {{"shots", -1, SHOT_SOUND}, {"power shots", POWERUP_POWER_SHOTS, POWER_SHOT_SOUND}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         powerup_timers_clear();
@@ -361,7 +362,7 @@ TEST_F(InPlay, VolleySounds) {
         ticks(1);
         release_all_keys();
         EXPECT_TRUE(sound_playing(c.sound));
-        EXPECT_FALSE(sound_playing(c.sound == SOUND_SHOT ? SOUND_POWER_SHOT : SOUND_SHOT));
+        EXPECT_FALSE(sound_playing(c.sound == SHOT_SOUND ? POWER_SHOT_SOUND : SHOT_SOUND));
         ticks(3);
     }
 }
@@ -373,7 +374,7 @@ TEST_F(InPlay, LaserVolleyStartsFiveBeamsAroundTheNoseAngle) {
     stop_sounds();
     hold(SDLK_UP);
     ticks(1);
-    EXPECT_TRUE(sound_playing(SOUND_FURTHER_SHOT));
+    EXPECT_TRUE(sound_playing(LAUNCH_SOUND));
     ASSERT_EQ(active_laser_beams(), 5);
     for (int k = 0; k < 5; k++) {
         const float t = (30.f + 72.f * k) * static_cast<float>(M_PI) / 180.f;
@@ -383,8 +384,8 @@ TEST_F(InPlay, LaserVolleyStartsFiveBeamsAroundTheNoseAngle) {
     ticks(3);
     stop_sounds();
     ticks(1);
-    EXPECT_TRUE(sound_playing(SOUND_SHOT));
-    EXPECT_FALSE(sound_playing(SOUND_FURTHER_SHOT));
+    EXPECT_TRUE(sound_playing(SHOT_SOUND));
+    EXPECT_FALSE(sound_playing(LAUNCH_SOUND));
 }
 
 TEST_F(InPlay, SpawningPutsTheShipAtTheCentreInABurst) {
