@@ -16,7 +16,9 @@
 #include "test_support.h"
 
 #include <SDL/SDL.h>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -430,4 +432,47 @@ TEST_F(InPlay, WithTheMouseTheShipFiresTowardsThePointer) {
     EXPECT_GT(mean.x * to_aim.x + mean.y * to_aim.y, 0.f);
     ticks(1);
     options.control_type = CONTROL_KEYBOARD;
+}
+
+TEST_F(InPlay, TheShipSectionIsSixtyFourBytesWrittenFieldByField) {
+    ship.pos = {1.5f, -2.f};
+    ship.heading = 90.f;
+    ship.angle = 45.f;
+    ship.roll = -30.f;
+    ship.fire_delay = -2;
+    const int32_t timers[8] = {350, 0, 0, 0, 17, 0, 0, 1};
+    std::copy(timers, timers + 8, ship.powerup_ticks);
+    ship.alive = 1;
+    FILE *file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    ship_dump(file);
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::ftell(file)));
+    std::rewind(file);
+    ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
+    std::fclose(file);
+    const std::vector<uint8_t> expected = {
+        0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00, 0x00, 0xC0, // pos (1.5, -2)
+        0x00, 0x00, 0xB4, 0x42,                         // heading 90
+        0x00, 0x00, 0x34, 0x42,                         // angle 45
+        0x00, 0x00, 0xF0, 0xC1,                         // roll -30
+        0xFE, 0xFF, 0xFF, 0xFF,                         // fire delay -2
+        0x5E, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // timers 350, 0, 0, 0,
+        0x11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0, 0, 0, // 17, 0, 0, 1
+        0x01, 0, 0, 0,                                  // alive
+        0, 0, 0, 0,                                     // reserved
+    };
+    EXPECT_EQ(bytes, expected);
+
+    ship_spawn();
+    const ship_settings *settings = ship.settings;
+    EXPECT_EQ(ship_restore(bytes.data()), 64);
+    EXPECT_EQ(ship.pos.x, 1.5f);
+    EXPECT_EQ(ship.pos.y, -2.f);
+    EXPECT_EQ(ship.heading, 90.f);
+    EXPECT_EQ(ship.angle, 45.f);
+    EXPECT_EQ(ship.roll, -30.f);
+    EXPECT_EQ(ship.fire_delay, -2);
+    EXPECT_TRUE(std::equal(timers, timers + 8, ship.powerup_ticks));
+    EXPECT_EQ(ship.alive, 1);
+    EXPECT_EQ(ship.settings, settings);
 }
