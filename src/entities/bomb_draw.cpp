@@ -13,7 +13,9 @@ int bomb_texture = 0;
 
 } // namespace
 
-void bombs_load() { bomb_texture = texture_load_png("bomb.png"); }
+void bombs_load() {
+    bomb_texture = texture_load_png("bomb.png");
+}
 
 void bombs_draw() {
     glPushAttrib(GL_ALL_ATTRIB_BITS);

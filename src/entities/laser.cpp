@@ -27,7 +27,8 @@ void update_beam(laser_beam &b) {
     }
     b.head = next;
 
-    float r = LASER_BODY_LENGTH - laser_sample(b.head, b.points[b.num_points - 1], LASER_BODY_LENGTH);
+    float r =
+        LASER_BODY_LENGTH - laser_sample(b.head, b.points[b.num_points - 1], LASER_BODY_LENGTH);
     if (r <= 0.f)
         return;
     for (int k = b.num_points - 1; k >= 1; k--) {
@@ -77,4 +78,6 @@ void laser_update() {
             update_beam(b);
 }
 
-const laser_beam *laser_slot(int i) { return &beams[i]; }
+const laser_beam *laser_slot(int i) {
+    return &beams[i];
+}

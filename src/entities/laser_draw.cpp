@@ -65,7 +65,8 @@ void draw_beam(const laser_beam &b) {
     glBlendFunc(GL_ONE, GL_ONE);
     const float brightness = b.ttl >= FADE_TICKS ? 1.f : b.ttl / static_cast<float>(FADE_TICKS);
     glColor4f(brightness, brightness, brightness, brightness);
-    float r = LASER_BODY_LENGTH - draw_segment(b.head, b.points[b.num_points - 1], LASER_BODY_LENGTH);
+    float r =
+        LASER_BODY_LENGTH - draw_segment(b.head, b.points[b.num_points - 1], LASER_BODY_LENGTH);
     if (r > 0.f) {
         for (int k = b.num_points - 1; k >= 1; k--) {
             draw_bounce(b.points[k]);

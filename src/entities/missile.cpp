@@ -21,7 +21,7 @@ namespace {
 constexpr int SHOT_DUMP_RECORD_BYTES = 12;
 constexpr float DEGREES_PER_RADIAN = 360.f * 0.5f / static_cast<float>(M_PI);
 constexpr float STEERING_GAIN = 1.6f;
-constexpr float MAX_STEERING = 0.18f; // radians per tick
+constexpr float MAX_STEERING = 0.18f;   // radians per tick
 constexpr float EXHAUST_BEHIND = 1.52f; // steps behind the missile
 
 missile missiles[MAX_MISSILES];
@@ -51,7 +51,9 @@ vec2 with_speed(vec2 dir, float speed) {
     return length != 0.f ? vec2_scale(dir, speed / length) : dir;
 }
 
-float heading_degrees(vec2 v) { return std::atan2(-v.x, v.y) * DEGREES_PER_RADIAN; }
+float heading_degrees(vec2 v) {
+    return std::atan2(-v.x, v.y) * DEGREES_PER_RADIAN;
+}
 
 void count_shot_fired() {
     level_stats.shots_fired++;
@@ -283,9 +285,13 @@ int missiles_restore(const uint8_t *buffer) {
     return 4 + SHOT_DUMP_RECORD_BYTES * count;
 }
 
-const missile *missile_slot(int i) { return &missiles[i]; }
+const missile *missile_slot(int i) {
+    return &missiles[i];
+}
 
-int missiles_homing_in_flight() { return homing_count; }
+int missiles_homing_in_flight() {
+    return homing_count;
+}
 
 int missile_trail_length(const trail_node *node) {
     int count = 0;

@@ -33,12 +33,12 @@ struct missile {
     int32_t kind;
     vec2 pos;
     vec2 vel;
-    float angle;    // degrees: drawing rotation of standard and power shots
-    int32_t bouncy; // bouncy shots were active when it was fired
-    foe *target;        // homing only
-    trail_node *trail;  // homing only: the newest node
-    int32_t fade;   // ticks since a homing missile died
-    int32_t dying;  // a dead homing missile whose trail still fades
+    float angle;       // degrees: drawing rotation of standard and power shots
+    int32_t bouncy;    // bouncy shots were active when it was fired
+    foe *target;       // homing only
+    trail_node *trail; // homing only: the newest node
+    int32_t fade;      // ticks since a homing missile died
+    int32_t dying;     // a dead homing missile whose trail still fades
 };
 
 // Checks the missile settings and loads their sprites (start-up).

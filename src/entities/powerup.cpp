@@ -81,4 +81,6 @@ void powerups_update() {
             update_powerup(p);
 }
 
-const powerup *powerup_slot(int i) { return &powerups[i]; }
+const powerup *powerup_slot(int i) {
+    return &powerups[i];
+}

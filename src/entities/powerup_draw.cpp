@@ -12,7 +12,8 @@ int powerup_textures[NUM_POWERUP_KINDS];
 
 void draw_powerup(const powerup &p) {
     const sprite_settings *s = powerup_settings_table[p.kind]->sprite;
-    const float fade = p.ttl >= POWERUP_FADE_TICKS ? 1.f : p.ttl / static_cast<float>(POWERUP_FADE_TICKS);
+    const float fade =
+        p.ttl >= POWERUP_FADE_TICKS ? 1.f : p.ttl / static_cast<float>(POWERUP_FADE_TICKS);
     const float w = s->width / 2.f;
     const float h = s->height / 2.f;
     glBindTexture(GL_TEXTURE_2D, texture_gl_id(powerup_textures[p.kind]));

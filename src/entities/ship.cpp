@@ -23,8 +23,8 @@ ship_record ship;
 
 namespace {
 
-constexpr float ROLL_DECAY = 0.7f;    // per tick once nose and heading agree
-constexpr float ROLL_CUT_OFF = 0.1f;  // degrees; below this the roll is 0
+constexpr float ROLL_DECAY = 0.7f;   // per tick once nose and heading agree
+constexpr float ROLL_CUT_OFF = 0.1f; // degrees; below this the roll is 0
 constexpr float VOLLEY_SPREAD = 0.03f;
 constexpr float WIDE_VOLLEY_SPREAD = 0.1f; // with the extra cannon
 constexpr int VOLLEY_DELAY = 3;            // ticks after a volley: one every 4 ticks
@@ -34,7 +34,7 @@ constexpr int LASER_BEAMS_PER_VOLLEY = 5;
 constexpr float LASER_ANGLE_STEP = 1.2566371f; // radians, 72 degrees
 constexpr float DEGREES_PER_RADIAN = 360.f * 0.5f / static_cast<float>(M_PI);
 
-constexpr int EXHAUST_MAX = 7; // puffs per moving tick: 0 to 6
+constexpr int EXHAUST_MAX = 7;          // puffs per moving tick: 0 to 6
 constexpr float EXHAUST_BEHIND = 1.02f; // steps behind the ship
 constexpr float MOVE_DISTURBANCE = 50.f;
 constexpr float SPAWN_DISTURBANCE = 800.f;
@@ -42,7 +42,9 @@ constexpr float EXPLOSION_DISTURBANCE = 3000.f;
 constexpr int EXPLOSION_PARTICLES = 1200;
 constexpr int SPAWN_PARTICLES = 400;
 
-bool god_mode() { return options.general && options.general->god_mode; }
+bool god_mode() {
+    return options.general && options.general->god_mode;
+}
 
 vec2 movement_input() {
     vec2 d = {0.f, 0.f};
@@ -177,7 +179,8 @@ void volley(vec2 f) {
     if (powerup_is_active(POWERUP_LASER)) {
         int started = 0;
         for (int i = 0; i < LASER_BEAMS_PER_VOLLEY; i++) {
-            const float t = ship.angle * 2.f * static_cast<float>(M_PI) / 360.f + i * LASER_ANGLE_STEP;
+            const float t =
+                ship.angle * 2.f * static_cast<float>(M_PI) / 360.f + i * LASER_ANGLE_STEP;
             dir = {std::sin(t), std::cos(t)};
             started |= laser_fire(&g, &dir);
         }

@@ -35,10 +35,16 @@ particle pool[MAX_PARTICLES];
 uint32_t use_bits[USE_WORDS];
 float ramps[NUM_PARTICLE_PALETTES][PARTICLE_RAMP_SIZE][3];
 
-int slot_of(const particle *p) { return static_cast<int>(p - pool); }
+int slot_of(const particle *p) {
+    return static_cast<int>(p - pool);
+}
 
-void mark_used(int k) { use_bits[k / BITS_PER_WORD] |= 1u << (k % BITS_PER_WORD); }
-void mark_free(int k) { use_bits[k / BITS_PER_WORD] &= ~(1u << (k % BITS_PER_WORD)); }
+void mark_used(int k) {
+    use_bits[k / BITS_PER_WORD] |= 1u << (k % BITS_PER_WORD);
+}
+void mark_free(int k) {
+    use_bits[k / BITS_PER_WORD] &= ~(1u << (k % BITS_PER_WORD));
+}
 
 // Calls fn(slot) for every used slot in slot order, skipping empty words.
 template <typename Fn> void for_each_used(Fn fn) {
@@ -64,7 +70,8 @@ void tick_particle(int k) {
     // Only a particle heading into the wall bounces: one that starts beyond it
     // (sparks of a shot fired from against a wall) and heads back in keeps going
     // in, rather than being turned out of the arena.
-    if (current_arena && arena_collide(&next, PARTICLE_WALL_RADIUS, &n) && vec2_dot(p.dir, n) > 0.f) {
+    if (current_arena && arena_collide(&next, PARTICLE_WALL_RADIUS, &n) &&
+        vec2_dot(p.dir, n) > 0.f) {
         p.dir = vec2_sub(p.dir, vec2_scale(n, 2.f * vec2_dot(p.dir, n)));
         // This tick the particle moves by the reflected direction alone.
         next = vec2_add(p.pos, p.dir);
@@ -97,7 +104,9 @@ void particle_ramps_build() {
     }
 }
 
-void particles_clear() { std::memset(use_bits, 0, sizeof use_bits); }
+void particles_clear() {
+    std::memset(use_bits, 0, sizeof use_bits);
+}
 
 int particle_is_used(const particle *p) {
     const int k = slot_of(p);
@@ -118,16 +127,20 @@ particle *particle_alloc() {
     return nullptr;
 }
 
-void particles_update() { for_each_used(tick_particle); }
+void particles_update() {
+    for_each_used(tick_particle);
+}
 
 int particles_build_vertices(particle_vertex *out) {
     int count = 0;
     for_each_used([&](int k) {
         const particle &p = pool[k];
-        int entry = p.lifetime > 0 ? p.age * PARTICLE_RAMP_SIZE / p.lifetime : PARTICLE_RAMP_SIZE - 1;
+        int entry =
+            p.lifetime > 0 ? p.age * PARTICLE_RAMP_SIZE / p.lifetime : PARTICLE_RAMP_SIZE - 1;
         entry = std::clamp(entry, 0, PARTICLE_RAMP_SIZE - 1);
         const float *colour = ramps[p.palette][entry];
-        const uint8_t rgb[3] = {static_cast<uint8_t>(colour[0] * 255.f), static_cast<uint8_t>(colour[1] * 255.f),
+        const uint8_t rgb[3] = {static_cast<uint8_t>(colour[0] * 255.f),
+                                static_cast<uint8_t>(colour[1] * 255.f),
                                 static_cast<uint8_t>(colour[2] * 255.f)};
         vec2 d = p.dir;
         if (d.x == 0.f && d.y == 0.f)
@@ -136,7 +149,8 @@ int particles_build_vertices(particle_vertex *out) {
         if (length != 0.f)
             d = vec2_scale(d, 1.f / length);
         const vec2 side = {-d.y, d.x};
-        const vec2 q1 = vec2_add(p.pos, vec2_add(vec2_scale(d, p.length / 2.f), vec2_scale(side, p.width / 2.f)));
+        const vec2 q1 = vec2_add(
+            p.pos, vec2_add(vec2_scale(d, p.length / 2.f), vec2_scale(side, p.width / 2.f)));
         const vec2 q2 = vec2_sub(q1, vec2_scale(d, p.length));
         const vec2 q3 = vec2_sub(q2, vec2_scale(side, p.width));
         const vec2 q4 = vec2_sub(q1, vec2_scale(side, p.width));
@@ -191,4 +205,6 @@ int particles_in_use() {
     return count;
 }
 
-const particle *particle_slot(int k) { return (use_bits[k / BITS_PER_WORD] >> (k % BITS_PER_WORD)) & 1u ? &pool[k] : nullptr; }
+const particle *particle_slot(int k) {
+    return (use_bits[k / BITS_PER_WORD] >> (k % BITS_PER_WORD)) & 1u ? &pool[k] : nullptr;
+}

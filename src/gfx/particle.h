@@ -22,8 +22,8 @@ struct particle {
     float width;      // across the direction of travel
     float length;     // along it
     vec2 pos;
-    vec2 dir;   // direction of travel; need not stay a unit vector
-    vec2 accel; // added to dir every tick
+    vec2 dir;    // direction of travel; need not stay a unit vector
+    vec2 accel;  // added to dir every tick
     float speed; // distance per tick along dir
     float decay; // applied to speed, width and length every tick
 };

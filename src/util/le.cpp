@@ -18,9 +18,13 @@ uint32_t read_u32(const uint8_t *bytes) {
 
 } // namespace
 
-void le_write_u8(FILE *file, uint8_t value) { std::fputc(value, file); }
+void le_write_u8(FILE *file, uint8_t value) {
+    std::fputc(value, file);
+}
 
-void le_write_i32(FILE *file, int32_t value) { write_u32(file, static_cast<uint32_t>(value)); }
+void le_write_i32(FILE *file, int32_t value) {
+    write_u32(file, static_cast<uint32_t>(value));
+}
 
 void le_write_f32(FILE *file, float value) {
     uint32_t bits;
@@ -28,9 +32,13 @@ void le_write_f32(FILE *file, float value) {
     write_u32(file, bits);
 }
 
-uint8_t le_read_u8(const uint8_t *bytes) { return bytes[0]; }
+uint8_t le_read_u8(const uint8_t *bytes) {
+    return bytes[0];
+}
 
-int32_t le_read_i32(const uint8_t *bytes) { return static_cast<int32_t>(read_u32(bytes)); }
+int32_t le_read_i32(const uint8_t *bytes) {
+    return static_cast<int32_t>(read_u32(bytes));
+}
 
 float le_read_f32(const uint8_t *bytes) {
     const uint32_t bits = read_u32(bytes);

@@ -11,7 +11,7 @@ TEST_F(InPlay, ABombFliesAtTheShipWhereItWasAtTheDrop) {
     const bomb *b = bomb_slot(0);
     ASSERT_TRUE(b->active);
     EXPECT_TRUE(near(b->vel, {0.12f, 0.09f}, 1e-6f)); // 0.15 a tick towards (2, 1)
-    ship.pos = {-4.f, 3.f}; // moving away does not turn it
+    ship.pos = {-4.f, 3.f};                           // moving away does not turn it
     ticks(2);
     EXPECT_TRUE(near(b->pos, {-1.76f, -1.82f}, 1e-5f));
     EXPECT_TRUE(near(b->vel, {0.12f, 0.09f}, 1e-6f));
@@ -22,7 +22,8 @@ TEST_F(InPlay, ABombAndTheShip) {
         const char *name;
         int shield_ticks;
         int ship_alive;
-    } cases[] = {{"a shielded ship lets it pass", 150, 1}, {"an unshielded ship is destroyed", 0, 0}};
+    } cases[] = {{"a shielded ship lets it pass", 150, 1},
+                 {"an unshielded ship is destroyed", 0, 0}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         bombs_reset();

@@ -25,7 +25,13 @@ TEST_F(InPlay, ABeamBouncesOffTheWallItRunsInto) {
         vec2 bounce_point, head, vel;
     } cases[] = {
         // 1 unit from the right wall: 6.4, 6.8, then 7.2 would be beyond it.
-        {"straight at a wall 1 unit away", {6.f, 1.f}, {1.f, 0.f}, 3, {7.f, 1.f}, {6.4f, 1.f}, {-0.4f, 0.f}},
+        {"straight at a wall 1 unit away",
+         {6.f, 1.f},
+         {1.f, 0.f},
+         3,
+         {7.f, 1.f},
+         {6.4f, 1.f},
+         {-0.4f, 0.f}},
         {"at an angle", {6.f, 1.f}, {4.f, 3.f}, 4, {7.12f, 1.84f}, {6.64f, 1.96f}, {-0.32f, 0.24f}},
     };
     for (const auto &c : cases) {

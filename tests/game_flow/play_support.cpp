@@ -40,15 +40,21 @@ void InPlay::TearDown() {
     switches_off();
 }
 
-void hold(int key) { driver_key_down(key); }
-void release(int key) { driver_key_up(key); }
+void hold(int key) {
+    driver_key_down(key);
+}
+void release(int key) {
+    driver_key_up(key);
+}
 
 void release_all_keys() {
     for (int key : KEYS)
         driver_key_up(key);
 }
 
-void ticks(int count) { driver_run_ticks(count); }
+void ticks(int count) {
+    driver_run_ticks(count);
+}
 
 int active_shots() {
     int count = 0;
@@ -95,8 +101,10 @@ bool sound_playing(int id) {
 }
 
 ::testing::AssertionResult near(vec2 actual, vec2 expected, float tolerance) {
-    if (std::fabs(actual.x - expected.x) <= tolerance && std::fabs(actual.y - expected.y) <= tolerance)
+    if (std::fabs(actual.x - expected.x) <= tolerance &&
+        std::fabs(actual.y - expected.y) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not within " << tolerance
-                                         << " of (" << expected.x << ", " << expected.y << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ") is not within " << tolerance << " of ("
+           << expected.x << ", " << expected.y << ")";
 }

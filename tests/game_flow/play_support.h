@@ -23,7 +23,7 @@ void release_all_keys();
 void ticks(int count = 1);
 
 // Active slots of the pools.
-int active_shots();      // standard and power shots
+int active_shots(); // standard and power shots
 int active_bombs();
 int active_powerups();
 int active_laser_beams();

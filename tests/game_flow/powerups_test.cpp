@@ -32,7 +32,8 @@ std::vector<std::string> field_texts() {
 
 TEST_F(InPlay, APowerupDriftsSlowlyAndStaysInsideTheWalls) {
     ship.pos = {0.f, -5.5f};
-    const vec2 spots[] = {{6.5f, 5.5f}, {-6.5f, 5.5f}, {6.5f, 0.f}, {-6.5f, -5.f}, {0.f, 5.5f}, {3.f, 2.f}};
+    const vec2 spots[] = {{6.5f, 5.5f},  {-6.5f, 5.5f}, {6.5f, 0.f},
+                          {-6.5f, -5.f}, {0.f, 5.5f},   {3.f, 2.f}};
     for (const vec2 &spot : spots)
         powerup_spawn(&spot, POWERUP_LASER);
     ASSERT_EQ(active_powerups(), 6);
@@ -65,7 +66,8 @@ TEST_F(InPlay, APowerupExpiresWhenItsTimeOnTheFieldIsUp) {
         SCOPED_TRACE(c.ttl);
         powerups_reset();
         settings->ttl = c.ttl;
-        const vec2 spot = ship.pos; // the ship sits on it, yet a ttl of 1 is gone before it can be taken
+        const vec2 spot =
+            ship.pos; // the ship sits on it, yet a ttl of 1 is gone before it can be taken
         ship.powerup_ticks[POWERUP_SIDE_CANNON] = 0;
         const vec2 away = {-5.f, -4.f};
         powerup_spawn(c.ttl == 1 ? &spot : &away, POWERUP_SIDE_CANNON);
@@ -82,8 +84,8 @@ TEST_F(InPlay, TheShipCollectsEveryPowerupItTouchesInSlotOrder) {
     texts_clear();
     ship.pos = {1.f, 1.f};
     ship.powerup_ticks[POWERUP_HOMING_MISSILE] = 12;
-    const vec2 near_ship = {1.5f, 1.5f};  // 0.71 away
-    const vec2 far_off = {1.6f, 1.5f};    // 0.78 away
+    const vec2 near_ship = {1.5f, 1.5f};    // 0.71 away
+    const vec2 far_off = {1.6f, 1.5f};      // 0.78 away
     const vec2 out_of_reach = {1.6f, 1.6f}; // 0.85 away
     powerup_spawn(&near_ship, POWERUP_HOMING_MISSILE);
     powerup_spawn(&out_of_reach, POWERUP_SIDE_CANNON);

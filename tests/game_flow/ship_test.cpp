@@ -27,7 +27,9 @@ namespace {
 constexpr float SPEED = 0.2f;
 constexpr float DIAGONAL = 0.14142136f; // SPEED / sqrt(2)
 
-float normalized(float a) { return a < 0.f ? a + 360.f : a; }
+float normalized(float a) {
+    return a < 0.f ? a + 360.f : a;
+}
 
 } // namespace
 
@@ -198,20 +200,24 @@ TEST_F(InPlay, ReleasingFireForTwoTicksDoesNotFireAtOnce) {
 TEST_F(InPlay, AVolleySpreadsItsShots) {
     const float speed = missile_settings_table[MISSILE_STANDARD]->speed;
     const float d = std::sqrt(0.5f);
-    const vec2 f = {d, d};   // firing up and to the right
-    const vec2 p = {-d, d};  // f turned a quarter to the left
+    const vec2 f = {d, d};  // firing up and to the right
+    const vec2 p = {-d, d}; // f turned a quarter to the left
     auto shot = [&](vec2 dir) {
         const float length = std::sqrt(dir.x * dir.x + dir.y * dir.y);
         return vec2{dir.x * speed / length, dir.y * speed / length};
     };
-    auto spread = [&](float k, float sign) { return shot({f.x + sign * k * p.x, f.y + sign * k * p.y}); };
+    auto spread = [&](float k, float sign) {
+        return shot({f.x + sign * k * p.x, f.y + sign * k * p.y});
+    };
     struct {
         const char *name;
         std::vector<int> powerups;
         std::vector<vec2> velocities; // in slot order
     } cases[] = {
         {"two shots", {}, {spread(0.03f, 1.f), spread(0.03f, -1.f)}},
-        {"with the extra cannon", {POWERUP_EXTRA_CANNON}, {spread(0.1f, 1.f), spread(0.1f, -1.f), shot(f)}},
+        {"with the extra cannon",
+         {POWERUP_EXTRA_CANNON},
+         {spread(0.1f, 1.f), spread(0.1f, -1.f), shot(f)}},
         {"with the extra and side cannon",
          {POWERUP_EXTRA_CANNON, POWERUP_SIDE_CANNON},
          {spread(0.1f, 1.f), spread(0.1f, -1.f), shot(f), shot(p), shot({-p.x, -p.y})}},
@@ -235,7 +241,8 @@ TEST_F(InPlay, AVolleySpreadsItsShots) {
             EXPECT_EQ(m->kind, MISSILE_STANDARD);
             EXPECT_TRUE(near(m->vel, c.velocities[i], 1e-5f)) << "shot " << i;
             // Fired from the gun and moved once in the same tick.
-            EXPECT_TRUE(near(m->pos, {muzzle.x + m->vel.x, muzzle.y + m->vel.y}, 1e-5f)) << "shot " << i;
+            EXPECT_TRUE(near(m->pos, {muzzle.x + m->vel.x, muzzle.y + m->vel.y}, 1e-5f))
+                << "shot " << i;
         }
         ticks(3);
     }
@@ -335,8 +342,9 @@ TEST_F(InPlay, TheExtraShipAddsALifeWithItsSound) {
 TEST_F(InPlay, ATimedPowerupRestartsAtItsFullDuration) {
     struct {
         int kind, ticks;
-    } cases[] = {{POWERUP_EXTRA_CANNON, 350}, {POWERUP_BOUNCY_SHOTS, 100}, {POWERUP_SIDE_CANNON, 350},
-                 {POWERUP_POWER_SHOTS, 200},  {POWERUP_SHIELD, 150},       {POWERUP_HOMING_MISSILE, 150},
+    } cases[] = {{POWERUP_EXTRA_CANNON, 350}, {POWERUP_BOUNCY_SHOTS, 100},
+                 {POWERUP_SIDE_CANNON, 350},  {POWERUP_POWER_SHOTS, 200},
+                 {POWERUP_SHIELD, 150},       {POWERUP_HOMING_MISSILE, 150},
                  {POWERUP_LASER, 100}};
     for (const auto &c : cases) {
         ship.powerup_ticks[c.kind] = 37;
@@ -456,10 +464,16 @@ TEST_F(InPlay, TheShipSectionIsSixtyFourBytesWrittenFieldByField) {
         0x00, 0x00, 0x34, 0x42,                         // angle 45
         0x00, 0x00, 0xF0, 0xC1,                         // roll -30
         0xFE, 0xFF, 0xFF, 0xFF,                         // fire delay -2
-        0x5E, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // timers 350, 0, 0, 0,
-        0x11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0, 0, 0, // 17, 0, 0, 1
-        0x01, 0, 0, 0,                                  // alive
-        0, 0, 0, 0,                                     // reserved
+        0x5E, 0x01, 0x00, 0x00,                         // extra cannon 350
+        0x00, 0x00, 0x00, 0x00,                         // bouncy shots
+        0x00, 0x00, 0x00, 0x00,                         // side cannon
+        0x00, 0x00, 0x00, 0x00,                         // power shots
+        0x11, 0x00, 0x00, 0x00,                         // shield 17
+        0x00, 0x00, 0x00, 0x00,                         // extra ship
+        0x00, 0x00, 0x00, 0x00,                         // homing missiles
+        0x01, 0x00, 0x00, 0x00,                         // laser 1
+        0x01, 0x00, 0x00, 0x00,                         // alive
+        0x00, 0x00, 0x00, 0x00,                         // reserved
     };
     EXPECT_EQ(bytes, expected);
 
@@ -475,4 +489,42 @@ TEST_F(InPlay, TheShipSectionIsSixtyFourBytesWrittenFieldByField) {
     EXPECT_TRUE(std::equal(timers, timers + 8, ship.powerup_ticks));
     EXPECT_EQ(ship.alive, 1);
     EXPECT_EQ(ship.settings, settings);
+}
+
+TEST_F(InPlay, EveryNewShipArrivesInABurst) {
+    // The first ship of a game, at tic 40 of the get-ready.
+    new_game();
+    ticks(39);
+    EXPECT_EQ(particles_in_use(), 0);
+    ticks(1);
+    ASSERT_EQ(ship.alive, 1);
+    EXPECT_EQ(particles_in_use(), 400);
+
+    // A ship taken from the reserve after a loss.
+    ASSERT_TRUE(run_until_state(IS_IN_GAME, 100));
+    drop_shield();
+    ship_hit(&ship.pos, 0.1f);
+    ASSERT_TRUE(run_until_state(IS_SHIP_DESTROYED, 2));
+    ticks(99); // the explosion's streaks have all died by now
+    EXPECT_EQ(particles_in_use(), 0);
+    ticks(1);
+    ASSERT_EQ(ship.alive, 1);
+    EXPECT_EQ(particles_in_use(), 400);
+}
+
+TEST_F(InPlay, AClearedWaveBurstsWhereTheShipStandsBeforeItGoesBackToTheCentre) {
+    ship.pos = {3.f, 2.f};
+    gc.foes_left = 0;
+    ASSERT_TRUE(run_until_state(IS_WAVE_CLEARED, 2));
+    ticks(49);
+    EXPECT_EQ(particles_in_use(), 0);
+    ticks(1);
+    ASSERT_EQ(inner_state.state, IS_WAVE_TRANSITION);
+    EXPECT_TRUE(near(ship.pos, {0.f, 0.f}, 0.f));
+    ASSERT_EQ(particles_in_use(), 400);
+    for (int k = 0; k < 400; k++) {
+        const particle *p = particle_slot(k);
+        const float dx = p->pos.x - 3.f, dy = p->pos.y - 2.f;
+        EXPECT_LE(dx * dx + dy * dy, 1.3f * 1.3f + 1e-4f) << k;
+    }
 }

@@ -29,7 +29,9 @@ const missile *only_missile() {
     return found;
 }
 
-int missed() { return game_stats.shots_missed; }
+int missed() {
+    return game_stats.shots_missed;
+}
 
 } // namespace
 
@@ -77,8 +79,8 @@ TEST_F(InPlay, APointBlankShotDiesOnItsFirstTickInSparksAndCountsAsMissed) {
 TEST_F(InPlay, ShotsBounceOnlyWhileBouncyShotsLast) {
     struct {
         const char *name;
-        int ticks_at_fire;  // bouncy-shots ticks left when the shot is fired
-        int ticks_after;    // set right after firing
+        int ticks_at_fire; // bouncy-shots ticks left when the shot is fired
+        int ticks_after;   // set right after firing
         bool bounces;
     } cases[] = {
         {"fired and hitting the wall while it lasts", 100, 100, true},

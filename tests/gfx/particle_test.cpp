@@ -62,7 +62,8 @@ std::vector<uint8_t> dumped() {
 ::testing::AssertionResult at(const particle_vertex &v, float x, float y) {
     if (std::fabs(v.x - x) < 1e-5f && std::fabs(v.y - y) < 1e-5f)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << v.x << ", " << v.y << ") instead of (" << x << ", " << y << ")";
+    return ::testing::AssertionFailure()
+           << "(" << v.x << ", " << v.y << ") instead of (" << x << ", " << y << ")";
 }
 
 } // namespace
@@ -151,7 +152,7 @@ TEST_F(Particles, AQuadLiesAlongTheDirectionOfTravel) {
     } cases[] = {
         // Length 0.4 along d, width 0.2 across it, centred on (1, 2).
         {"at rest: along +x", {0.f, 0.f}, 1.2f, 2.1f, 0.8f, 2.1f, 0.8f, 1.9f, 1.2f, 1.9f},
-        {"along a direction of any length", {0.f, -5.f}, 1.1f, 1.8f, 1.1f, 2.2f, 0.9f, 2.2f, 0.9f, 1.8f},
+        {"any length", {0.f, -5.f}, 1.1f, 1.8f, 1.1f, 2.2f, 0.9f, 2.2f, 0.9f, 1.8f},
         {"diagonally", {3.f, 4.f}, 1.04f, 2.22f, 0.8f, 1.9f, 0.96f, 1.78f, 1.2f, 2.1f},
     };
     for (const auto &c : cases) {
@@ -219,12 +220,12 @@ TEST_F(Particles, TheDumpSectionIsWrittenFieldByField) {
     particles_update(); // frees slot 0, ages the others
     const std::vector<uint8_t> bytes = dumped();
     const std::vector<uint8_t> expected = {
-        2, 0, 0, 0,                                 // particles in use
-        4, 3, 44,                                   // palette, age, lifetime & 0xFF
+        2,    0,    0,    0,                            // particles in use
+        4,    3,    44,                                 // palette, age, lifetime & 0xFF
         0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0xC0, // dir (1, -2)
         0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x40, 0x40, // pos (0.5, 3)
-        0x00, 0x00, 0x80, 0x3E,                     // width 0.25
-        0x00, 0x00, 0x80, 0xBF,                     // length -1
+        0x00, 0x00, 0x80, 0x3E,                         // width 0.25
+        0x00, 0x00, 0x80, 0xBF,                         // length -1
     };
     ASSERT_EQ(bytes.size(), 4u + 2 * 27u);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 31), expected);

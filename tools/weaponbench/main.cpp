@@ -39,7 +39,9 @@ constexpr float ARENA_RADIUS = 18.f; // units
 // The benchmark's own random numbers, so the game's generator keeps its order.
 std::mt19937 bench_random(12345u);
 
-float uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(bench_random); }
+float uniform(float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(bench_random);
+}
 
 arena make_octagon() {
     arena a{};
@@ -112,8 +114,9 @@ struct part {
 };
 
 part parts[] = {
-    {"particles", particles_update, {}}, {"ship", ship_update, {}},   {"missiles", missiles_update, {}},
-    {"bombs", bombs_update, {}},         {"laser", laser_update, {}}, {"power-ups", powerups_update, {}},
+    {"particles", particles_update, {}}, {"ship", ship_update, {}},
+    {"missiles", missiles_update, {}},   {"bombs", bombs_update, {}},
+    {"laser", laser_update, {}},         {"power-ups", powerups_update, {}},
 };
 
 using bench_clock = std::chrono::steady_clock;
@@ -180,14 +183,16 @@ int main(int argc, char **argv) {
         if (record)
             micros.push_back(whole);
     }
-    std::printf("load per tick: %.0f particles, %.1f missiles, %.1f homing missiles with %.1f trail nodes each\n",
+    std::printf("load per tick: %.0f particles, %.1f missiles, %.1f homing missiles with %.1f "
+                "trail nodes each\n",
                 static_cast<double>(particles) / measured, static_cast<double>(missiles) / measured,
-                static_cast<double>(homing) / measured, homing ? static_cast<double>(trail_nodes) / homing : 0.0);
+                static_cast<double>(homing) / measured,
+                homing ? static_cast<double>(trail_nodes) / homing : 0.0);
     std::printf("ship and weapons, %d ticks: median %.1f us, 99th percentile %.1f us\n", measured,
                 percentile(micros, 0.5), percentile(micros, 0.99));
     for (const part &p : parts)
-        std::printf("  %-10s median %6.1f us, 99th percentile %6.1f us\n", p.name, percentile(p.micros, 0.5),
-                    percentile(p.micros, 0.99));
+        std::printf("  %-10s median %6.1f us, 99th percentile %6.1f us\n", p.name,
+                    percentile(p.micros, 0.5), percentile(p.micros, 0.99));
     driver_stop();
     return 0;
 }

@@ -28,7 +28,8 @@ void snap(const char *name) {
     driver_pass(1);
     driver_set_drawing(0);
     const std::string path = out_dir + "/" + name;
-    std::printf("%s %s\n", driver_save_frame(path.c_str()) ? "saved" : "could not write", path.c_str());
+    std::printf("%s %s\n", driver_save_frame(path.c_str()) ? "saved" : "could not write",
+                path.c_str());
 }
 
 void hold(int key, int ticks) {
@@ -36,7 +37,9 @@ void hold(int key, int ticks) {
     driver_run_ticks(ticks);
 }
 
-void release(int key) { driver_key_up(key); }
+void release(int key) {
+    driver_key_up(key);
+}
 
 void release_all() {
     for (int key : {SDLK_w, SDLK_a, SDLK_s, SDLK_d, SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT})
@@ -99,7 +102,8 @@ int main(int argc, char **argv) {
     driver_run_ticks(60); // let the weapons die away
 
     // Bombs from around the arena, aimed at the ship.
-    const vec2 drops[] = {{-5.f, 3.5f}, {5.f, 3.5f}, {-5.f, -3.5f}, {5.f, -3.5f}, {0.f, 4.f}, {0.f, -4.f}};
+    const vec2 drops[] = {{-5.f, 3.5f}, {5.f, 3.5f}, {-5.f, -3.5f},
+                          {5.f, -3.5f}, {0.f, 4.f},  {0.f, -4.f}};
     ship.powerup_ticks[POWERUP_SHIELD] = 60; // so they pass through
     for (const vec2 &p : drops)
         bomb_drop(&p);

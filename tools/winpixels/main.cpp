@@ -29,7 +29,8 @@ int main(int argc, char **argv) {
         XCloseDisplay(display);
         return 1;
     }
-    const int red_shift = __builtin_ctzl(img->red_mask), green_shift = __builtin_ctzl(img->green_mask),
+    const int red_shift = __builtin_ctzl(img->red_mask),
+              green_shift = __builtin_ctzl(img->green_mask),
               blue_shift = __builtin_ctzl(img->blue_mask);
     long count = 0;
     double sum_x = 0, sum_y = 0;
