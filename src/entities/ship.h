@@ -1,6 +1,6 @@
 // The player's ship: its record, spawning, movement with wall sliding,
 // turning and banking, the volleys of every weapon, the power-up timers and
-// the one way it dies.
+// its destruction.
 #pragma once
 
 #include "util/vec.h"
