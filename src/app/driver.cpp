@@ -16,8 +16,8 @@
 #include <deque>
 #include <png.h>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 

@@ -1,7 +1,28 @@
-// Bombs dropped by bombers.
+// Bombs dropped by bombers: aimed at the ship where it is at the drop, they
+// fly straight until a wall and destroy an unshielded ship they touch.
 #pragma once
 
+#include "util/vec.h"
+
+#include <cstdint>
+
+constexpr int MAX_BOMBS = 16;
+constexpr float BOMB_SPEED = 0.15f; // units per tick
+constexpr float BOMB_RADIUS = 0.15f;
+
+struct bomb {
+    int32_t active;
+    vec2 pos;
+    vec2 vel;
+};
+
+// Loads the bomb's picture (start-up).
 void bombs_load();
 void bombs_reset();
+// A bomb at pos aimed at the ship; lost when all slots are busy.
+void bomb_drop(const vec2 *pos);
 void bombs_update();
 void bombs_draw();
+
+// For tests, tools and the benchmark.
+const bomb *bomb_slot(int i);

@@ -3,6 +3,7 @@
 #include "entities/foe.h"
 
 #include "entities/settings.h"
+#include "util/rand.h"
 
 namespace {
 
@@ -26,6 +27,19 @@ void foes_update() {}
 void foes_draw() {}
 
 int foes_hit_test(const vec2 *) { return 0; }
+
+foe *foe_random() {
+    foe *chosen = nullptr;
+    uint32_t seen = 0;
+    for (foe &f : foes) {
+        if (!f.common.active)
+            continue;
+        // The k-th active foe replaces the choice with probability 1 / k.
+        if (rand_int(++seen) == 0)
+            chosen = &f;
+    }
+    return chosen;
+}
 
 foe *foe_nearest(const vec2 *point) {
     foe *nearest = nullptr;

@@ -37,5 +37,7 @@ void foes_update();
 void foes_draw();
 // 1 when some foe took the shot at point.
 int foes_hit_test(const vec2 *point);
+// A uniformly chosen active foe (one random draw per active foe), or null.
+foe *foe_random();
 // The active foe nearest to point, or null.
 foe *foe_nearest(const vec2 *point);

@@ -1,5 +1,6 @@
-// The player's ship: its record, spawning, movement, volleys, power-up
-// timers and the one way it dies.
+// The player's ship: its record, spawning, movement with wall sliding,
+// turning and banking, the volleys of every weapon, the power-up timers and
+// its destruction.
 #pragma once
 
 #include "util/vec.h"
@@ -12,6 +13,9 @@
 constexpr float SHIP_HIT_RADIUS = 0.4f;
 constexpr int SPAWN_SHIELD_TICKS = 100;
 constexpr float SHIP_MUZZLE_DISTANCE = 0.32f; // from the centre to the gun
+constexpr float SHIP_TURN_STEP = 20.f;        // degrees per tick
+constexpr float SHIP_ROLL = 30.f;             // degrees of bank while turning
+constexpr int SHIP_DUMP_BYTES = 64;
 
 enum powerup_kind : int {
     POWERUP_EXTRA_CANNON = 0,
@@ -44,14 +48,18 @@ extern ship_record ship;
 
 // Checks the ship's settings and loads its model and pictures.
 void ship_load();
-// A live ship at the centre of the arena with a short shield.
+// A live ship at the centre of the arena with a short shield, arriving in a burst.
 void ship_spawn();
-// The burst of particles a new ship arrives with, at the ship's position.
+// The arrival effect (particles and a ripple) at the ship's position; part of
+// ship_spawn, and also played where the ship stands when a wave is cleared.
 void ship_spawn_burst();
+// One tick: movement, turning, the volley cadence and the power-up timers.
 void ship_update();
 void ship_draw();
 // A dangerous object of the given radius at point; destroys an unprotected ship it overlaps.
 void ship_hit(const vec2 *point, float radius);
+// Blows up a live ship whatever protects it (the wave time running out).
+void ship_destroy();
 // The gun's position, in front of the nose.
 void ship_muzzle(vec2 *out);
 int powerup_is_active(int kind);

@@ -22,20 +22,6 @@ constexpr vec3 VOLLEY_COLOR = {1.f, 0.8f, 0.8f};
 
 float volley_cadence() { return powerup_is_active(POWERUP_POWER_SHOTS) ? 2.f : 3.f; }
 
-// A quad of half sizes w and h centred on the origin, texture upright.
-void sprite_quad(float w, float h) {
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.f, 1.f);
-    glVertex3f(-w, -h, 0.f);
-    glTexCoord2f(1.f, 1.f);
-    glVertex3f(w, -h, 0.f);
-    glTexCoord2f(1.f, 0.f);
-    glVertex3f(w, h, 0.f);
-    glTexCoord2f(0.f, 0.f);
-    glVertex3f(-w, h, 0.f);
-    glEnd();
-}
-
 void draw_model() {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glShadeModel(GL_SMOOTH);
@@ -73,7 +59,7 @@ void draw_sprites() {
         const float v = std::min(ship.powerup_ticks[POWERUP_SHIELD] / 30.f, 1.f) *
                         (0.6f + 0.4f * std::sin(0.1f * gc.tics));
         glColor3f(v, v, v);
-        sprite_quad(shield->width / 2.f, shield->height / 2.f);
+        gl_draw_sprite(shield->width / 2.f, shield->height / 2.f);
     }
     glPopMatrix();
 
@@ -87,7 +73,7 @@ void draw_sprites() {
         glBindTexture(GL_TEXTURE_2D, texture_gl_id(power ? power_shot_flash_texture : shot_flash_texture));
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glColor3f(1.f, 1.f, 1.f);
-        sprite_quad(s, s);
+        gl_draw_sprite(s, s);
         glPopMatrix();
     }
     glPopAttrib();

@@ -36,7 +36,6 @@ arena *current_arena = nullptr;
 namespace {
 
 constexpr int LEVEL_TRANSITION_SOUND = 5;
-constexpr float TIMEOUT_BLAST_RADIUS = 1.f;
 
 // Camera motion.
 constexpr float CAMERA_PULL = 0.05f;
@@ -93,7 +92,8 @@ void in_game_rules() {
             foes_release_events();
         }
     } else {
-        ship_hit(&ship.pos, TIMEOUT_BLAST_RADIUS);
+        // Out of time: the ship explodes whatever protects it, and the game is over.
+        ship_destroy();
         game_over();
     }
 }
@@ -101,7 +101,7 @@ void in_game_rules() {
 void wave_cleared_rules() {
     if (inner_state.tics < WAVE_CLEARED_TICKS)
         return;
-    ship_spawn_burst();
+    ship_spawn_burst(); // where the ship stands, before it is put back at the centre
     powerups_reset();
     missiles_reset();
     bombs_reset();

@@ -108,3 +108,16 @@ void gl_set_material(const material *m, float alpha) {
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
     glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, m->shininess);
 }
+
+void gl_draw_sprite(float w, float h) {
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.f, 1.f);
+    glVertex3f(-w, -h, 0.f);
+    glTexCoord2f(1.f, 1.f);
+    glVertex3f(w, -h, 0.f);
+    glTexCoord2f(1.f, 0.f);
+    glVertex3f(w, h, 0.f);
+    glTexCoord2f(0.f, 0.f);
+    glVertex3f(-w, h, 0.f);
+    glEnd();
+}

@@ -29,3 +29,7 @@ int texture_table_capacity();
 
 // Front and back diffuse and specular with the given alpha, and shininess; ambient is left alone.
 void gl_set_material(const material *m, float alpha);
+
+// A quad of half sizes w and h centred on the origin at z = 0, its texture
+// upright (t = 0 at the top edge, +y): the shape of every sprite on the arena plane.
+void gl_draw_sprite(float w, float h);

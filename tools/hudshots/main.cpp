@@ -3,7 +3,6 @@
 // OUT_DIR: the get-ready banner, a wave in play, a wave cleared, the level
 // table and the game-over table. Needs an X display (xvfb-run works).
 #include "app/driver.h"
-#include "app/display.h"
 #include "app/game_state.h"
 #include "entities/ship.h"
 #include "game/in_game.h"

@@ -11,9 +11,10 @@ BUILD_PACKAGES=(
 
 # What the test suite needs on top: a real X server with Mesa's software
 # renderer, input injection, window captures (ImageMagick's import) for the
-# black-box tests, and the font the art generator rasterises.
+# black-box tests, Xlib's headers for the tool that reads the game's window,
+# and the font the art generator rasterises.
 TEST_PACKAGES=(
-  libgtest-dev xvfb xauth xdotool x11-utils libgl1-mesa-dri
+  libgtest-dev xvfb xauth xdotool x11-utils libgl1-mesa-dri libx11-dev
   fonts-play imagemagick
 )
 

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# A player's first seconds: with keyboard controls chosen, Return on the
+# title screen starts a game; once the ship is in play, holding D flies it to
+# the right and holding the up arrow fires shots up the arena, as the pixels
+# of the real window show. Runs on a private X display, since it sends keys.
+set -u
+. "$(dirname "$0")/common.bash"
+pixels=$(dirname "$game")/tools/winpixels/winpixels
+[ -x "$pixels" ] || fail "needs the winpixels tool (build with KELVARIS_TOOLS=ON)"
+
+# A display of our own: Xvfb picks a free number and reports it.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null; rm -rf "$scratch"' EXIT
+for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+[ -s "$scratch/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(cat "$scratch/display")
+
+copy_data
+# Keyboard controls (W A S D to fly, the arrows to fire) in an 800 x 600 window.
+{
+  echo "control-type 0"
+  keys=(119 115 97 100 273 274 276 275)
+  for i in "${!keys[@]}"; do echo "pad-keysyms-$i ${keys[$i]}"; done
+  printf 'fullscreen-enabled 0\nresolution 1\n'
+} > "$scratch/data/options.txt"
+start_game
+w=$(wait_for_window) || { cat "$scratch/stderr" >&2; fail "no window"; }
+xdotool windowfocus --sync "$w" || fail "cannot focus the window"
+
+# A key as a player presses it: down, held, up.
+press() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
+# Bright pixels in a rectangle of the 800 x 600 window: "count mean-x mean-y".
+look() { "$pixels" "$w" "$@" || fail "cannot read the window"; }
+
+# Return starts a game; the score at the top left shows it has. (A key sent
+# while the window is still settling in can go unseen, so try a few times.)
+for _ in 1 2 3 4 5; do
+  press Return 0.08
+  sleep 0.5
+  read -r n _ _ < <(look 0 0 200 40)
+  [ "$n" -gt 0 ] && break
+done
+[ "$n" -gt 0 ] || fail "Return did not start a game"
+sleep 3.5 # get ready: the ship arrives at the centre and the wave starts
+
+# The middle of the arena, clear of its walls and of the head-up display.
+read -r n x0 _ < <(look 150 100 500 400)
+[ "$n" -gt 50 ] || fail "no ship in the middle of the arena ($n bright pixels)"
+[ "$x0" -gt 360 ] && [ "$x0" -lt 440 ] || fail "the ship is not at the centre (x $x0)"
+
+press d 0.6
+sleep 0.3
+read -r n x1 _ < <(look 150 100 500 400)
+[ "$n" -gt 50 ] || fail "the ship is gone after moving ($n bright pixels)"
+[ "$x1" -gt $((x0 + 60)) ] || fail "holding D did not fly the ship to the right (x $x0, then $x1)"
+
+# Above the ship the arena is empty until it fires.
+sleep 1
+read -r before _ _ < <(look 150 100 500 130)
+xdotool keydown Up
+sleep 0.5
+read -r during _ _ < <(look 150 100 500 130)
+xdotool keyup Up
+[ "$during" -gt $((before + 40)) ] || fail "holding the up arrow fired nothing ($before, then $during bright pixels)"
+
+kill -TERM "$game_pid"
+wait_for_exit
+[ "$status" = 0 ] || { cat "$scratch/stderr" >&2; fail "exit status $status"; }
+echo "ok"

@@ -1,0 +1,110 @@
+// The game in play that the ship and weapon tests start from.
+#include "play_support.h"
+
+#include "app/driver.h"
+#include "app/options.h"
+#include "audio/audio.h"
+#include "entities/bomb.h"
+#include "entities/laser.h"
+#include "entities/missile.h"
+#include "entities/powerup.h"
+#include "entities/settings.h"
+#include "game/in_game.h"
+#include "game_flow_support.h"
+
+#include <AL/al.h>
+#include <SDL/SDL.h>
+
+namespace {
+
+constexpr int KEYS[] = {SDLK_w, SDLK_a, SDLK_s, SDLK_d, SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT};
+
+void switches_off() {
+    options.general->all_powerups = 0;
+    options.general->god_mode = 0;
+}
+
+} // namespace
+
+void InPlay::SetUp() {
+    release_all_keys();
+    ticks(1);
+    switches_off();
+    new_game();
+    ASSERT_TRUE(run_until_state(IS_IN_GAME, 100));
+}
+
+void InPlay::TearDown() {
+    release_all_keys();
+    ticks(1);
+    switches_off();
+}
+
+void hold(int key) {
+    driver_key_down(key);
+}
+void release(int key) {
+    driver_key_up(key);
+}
+
+void release_all_keys() {
+    for (int key : KEYS)
+        driver_key_up(key);
+}
+
+void ticks(int count) {
+    driver_run_ticks(count);
+}
+
+int active_shots() {
+    int count = 0;
+    for (int i = 0; i < MAX_MISSILES; i++)
+        count += missile_slot(i)->active && missile_slot(i)->kind != MISSILE_HOMING;
+    return count;
+}
+
+int active_bombs() {
+    int count = 0;
+    for (int i = 0; i < MAX_BOMBS; i++)
+        count += bomb_slot(i)->active;
+    return count;
+}
+
+int active_powerups() {
+    int count = 0;
+    for (int i = 0; i < MAX_POWERUPS; i++)
+        count += powerup_slot(i)->active;
+    return count;
+}
+
+int active_laser_beams() {
+    int count = 0;
+    for (int i = 0; i < MAX_LASER_BEAMS; i++)
+        count += laser_slot(i)->active;
+    return count;
+}
+
+void stop_sounds() {
+    for (int id = 0; id < NUM_SOUNDS; id++)
+        for (int i = 0; sound_source_name(id, i) != 0; i++)
+            alSourceStop(sound_source_name(id, i));
+}
+
+bool sound_playing(int id) {
+    for (int i = 0; sound_source_name(id, i) != 0; i++) {
+        ALint state = 0;
+        alGetSourcei(sound_source_name(id, i), AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING)
+            return true;
+    }
+    return false;
+}
+
+::testing::AssertionResult near(vec2 actual, vec2 expected, float tolerance) {
+    if (std::fabs(actual.x - expected.x) <= tolerance &&
+        std::fabs(actual.y - expected.y) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ") is not within " << tolerance << " of ("
+           << expected.x << ", " << expected.y << ")";
+}
