@@ -70,7 +70,7 @@ void driver_start(const char *root, const options_record *forced) {
     previous_directory = getcwd(cwd, sizeof cwd) ? cwd : ".";
     if (chdir(root) != 0)
         fatal_error("driver: cannot change into %s", root);
-    main_startup(0, nullptr, forced);
+    main_startup(nullptr, forced);
 
     io = sdl_loop_io;
     io.poll_event = script_poll;

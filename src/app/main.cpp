@@ -1,12 +1,15 @@
 // Start-up, the main loop with its fixed 33 ms ticks, and shutdown.
 #include "app/main.h"
 
+#include "app/command_line.h"
+#include "app/data_folder.h"
 #include "app/display.h"
 #include "app/dump.h"
 #include "app/fatal.h"
 #include "app/game_state.h"
 #include "app/input.h"
 #include "app/options.h"
+#include "app/user_file.h"
 #include "audio/audio.h"
 #include "entities/arena.h"
 #include "entities/bomb.h"
@@ -35,16 +38,12 @@
 #include <GL/glew.h>
 #include <GL/glu.h>
 #include <SDL/SDL.h>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <unistd.h>
 
 
 namespace {
 
 constexpr uint32_t RANDOM_SEED = 322419390u;
-constexpr const char *DATA_DIRECTORY = "data/";
 constexpr const char *OPTIONS_FILE = "options.txt";
 constexpr const char *SETTINGS_FILE = "settings.txt";
 constexpr const char *CURSOR_FILE = "cursor.png";
@@ -90,16 +89,11 @@ void dispatch_input() {
             current_state->pad_input(current_state, bit);
 }
 
-void read_command_line(int argc, char **argv) {
+void apply_switches(const command_line_switches *switches) {
     general_settings *general = options.general;
-    for (int i = 1; i < argc; i++) {
-        if (std::strcmp(argv[i], "-dump-stick") == 0)
-            general->dump_stick = 1;
-        else if (std::strcmp(argv[i], "-playback-stick") == 0)
-            general->playback_stick = 1;
-        else if (std::strcmp(argv[i], "-dump-yuv") == 0)
-            general->dump_yuv = 1;
-    }
+    general->dump_stick = switches->dump_stick;
+    general->playback_stick = switches->playback_stick;
+    general->dump_yuv = switches->dump_yuv;
 }
 
 void open_joystick() {
@@ -182,20 +176,20 @@ void set_base_gl_state() {
 
 } // namespace
 
-void main_startup(int argc, char **argv, const options_record *forced_options) {
-    if (chdir(DATA_DIRECTORY) != 0)
-        fatal_error("chdir to `%s' failed: %s\n", DATA_DIRECTORY, std::strerror(errno));
+void main_startup(const command_line_switches *switches, const options_record *forced_options) {
+    data_folder_enter();
     input_init();
 
     settings_load(SETTINGS_FILE);
     options_forced = forced_options != nullptr;
     if (forced_options)
         options = *forced_options;
-    else if (!options_read(&options, OPTIONS_FILE))
+    else if (!options_read(&options, user_file_path(OPTIONS_FILE).c_str()))
         options_set_defaults(&options);
     options.general = general_settings_record;
     options_sanitize(&options);
-    read_command_line(argc, argv);
+    if (switches)
+        apply_switches(switches);
 
     // OpenAL plays the sound; SDL's own audio is not needed, so a machine
     // without an SDL audio driver still runs the game.
@@ -237,7 +231,7 @@ void main_shutdown() {
     fonts_release_lists();
     SDL_Quit();
     if (!options_forced) {
-        options_write(&options, OPTIONS_FILE);
+        options_write(&options, user_file_path_to_write(OPTIONS_FILE).c_str());
         highscores_save();
     }
 }
@@ -295,7 +289,22 @@ void main_pass(const main_loop_io *io) {
 }
 
 int main_run(int argc, char **argv) {
-    main_startup(argc, argv, nullptr);
+    command_line_switches switches{};
+    const char *unknown = nullptr;
+    switch (command_line_read(argc, argv, &switches, &unknown)) {
+    case COMMAND_LINE_HELP:
+        command_line_print_help(stdout);
+        return 0;
+    case COMMAND_LINE_VERSION:
+        command_line_print_version(stdout);
+        return 0;
+    case COMMAND_LINE_UNKNOWN:
+        command_line_print_unknown(stderr, unknown);
+        return 2;
+    case COMMAND_LINE_RUN:
+        break;
+    }
+    main_startup(&switches, nullptr);
     while (running)
         main_pass(&sdl_loop_io);
     main_shutdown();

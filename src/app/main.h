@@ -4,6 +4,7 @@
 #include <cstdint>
 
 union SDL_Event;
+struct command_line_switches;
 struct options_record;
 
 constexpr uint32_t TICK_MS = 33;
@@ -38,13 +39,15 @@ uint32_t main_last_tick_time();
 // One pass of the main loop: input, dispatch, control bits, ticks, draw.
 void main_pass(const main_loop_io *io);
 
-// Start-up, from changing into data/ to entering the main menu. With
+// Start-up, from changing into the data folder to entering the main menu,
+// with the switches of the command line (none when null). With
 // forced_options (the driver's runs) the options file is not read, and
 // neither it nor the high-score file is written at shutdown.
-void main_startup(int argc, char **argv, const options_record *forced_options);
+void main_startup(const command_line_switches *switches, const options_record *forced_options);
 // Releases everything; writes the options and high-score files unless the
 // options were forced at start-up.
 void main_shutdown();
 
-// The whole program: start-up, the loop until quit, shutdown. Returns the exit status.
+// The whole program: the command line, start-up, the loop until quit,
+// shutdown. Returns the exit status: 0, or 2 for an unknown argument.
 int main_run(int argc, char **argv);

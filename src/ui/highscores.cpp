@@ -4,6 +4,7 @@
 
 #include "app/display.h"
 #include "app/fatal.h"
+#include "app/user_file.h"
 #include "ui/font_render.h"
 #include "util/safe_file.h"
 
@@ -140,7 +141,7 @@ void highscores_write(const char *path) {
 }
 
 void highscores_load() {
-    if (!highscores_read(HIGH_SCORE_FILE))
+    if (!highscores_read(user_file_path(HIGH_SCORE_FILE).c_str()))
         highscores_set_defaults();
     table_font = font_small;
     for (int d = 0; d < 10; d++)
@@ -148,7 +149,7 @@ void highscores_load() {
 }
 
 void highscores_save() {
-    highscores_write(HIGH_SCORE_FILE);
+    highscores_write(user_file_path_to_write(HIGH_SCORE_FILE).c_str());
 }
 
 bool highscore_qualifies(int score) {

@@ -6,7 +6,7 @@ set -u
 . "$(dirname "$0")/common.bash"
 use_private_display
 copy_data
-start_game -dump-stick some-other-argument
+start_game -dump-stick -playback-stick
 wait_for_window >/dev/null || { cat "$scratch/stderr" >&2; fail "no window"; }
 sleep 1
 kill -TERM "$game_pid"

@@ -1,6 +1,7 @@
 // artgen: writes every picture, model and font the game reads into the
 // folder given on the command line, the same bytes on every run; with a
-// second path it also draws a contact sheet of the whole set there.
+// second path it also draws a contact sheet of the whole set there. With
+// --icons it writes the desktop icons instead.
 #include "assets.h"
 #include "backdrop.h"
 #include "effects.h"
@@ -8,6 +9,7 @@
 #include "fonts.h"
 #include "logo.h"
 #include "fleet.h"
+#include "icon.h"
 #include "sheet.h"
 
 #include <cstdio>
@@ -31,8 +33,13 @@ void copy_file(const std::string &from, const std::string &to) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: artgen OUTPUT-FOLDER [CONTACT-SHEET.png]\n");
+    if (argc == 3 && std::string(argv[1]) == "--icons") {
+        icon_write_all(argv[2]);
+        return 0;
+    }
+    if (argc < 2 || argc > 3 || argv[1][0] == '-') {
+        std::fprintf(stderr, "usage: artgen OUTPUT-FOLDER [CONTACT-SHEET.png]\n"
+                             "       artgen --icons ICON-FOLDER\n");
         return 2;
     }
     const std::string out = argv[1];
