@@ -5,8 +5,11 @@
 #include "app/input.h"
 #include "app/main.h"
 #include "app/options.h"
+#include "gfx/image.h"
 
+#include <GL/glew.h>
 #include <SDL/SDL.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -23,6 +26,8 @@ int16_t axes[NUM_PAD_AXES];
 int axis_count = 0;
 main_loop_io io;
 std::string previous_directory;
+bool capturing = false;
+image *frame = nullptr;
 
 int script_poll(SDL_Event *event) {
     if (pending.empty())
@@ -45,6 +50,28 @@ void key_event(int type, int key) {
     e.type = static_cast<Uint8>(type);
     e.key.keysym.sym = static_cast<SDLKey>(key);
     pending.push_back(e);
+}
+
+// Keeps the frame before it is swapped away, when asked.
+void capture_and_swap() {
+    if (capturing) {
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        const int width = viewport[2], height = viewport[3];
+        if (!frame || frame->width != width || frame->height != height) {
+            image_free(frame);
+            frame = image_new(width, height);
+        }
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, frame->bits);
+        // OpenGL rows run bottom up; the image's run top down.
+        for (int y = 0; y < height / 2; y++)
+            std::swap_ranges(&frame->bits[static_cast<size_t>(y) * width],
+                             &frame->bits[static_cast<size_t>(y + 1) * width],
+                             &frame->bits[static_cast<size_t>(height - 1 - y) * width]);
+    }
+    sdl_loop_io.swap_buffers();
 }
 
 } // namespace
@@ -71,6 +98,7 @@ void driver_start(const char *root, const options_record *forced) {
     io.get_ticks = script_ticks;
     io.delay = script_delay;
     io.read_pad_axes = script_axes;
+    io.swap_buffers = capture_and_swap;
     io.draw = 0;
     pending.clear();
     clock_ms = CLOCK_START;
@@ -78,6 +106,9 @@ void driver_start(const char *root, const options_record *forced) {
 }
 
 void driver_stop() {
+    image_free(frame);
+    frame = nullptr;
+    capturing = false;
     main_shutdown();
     if (chdir(previous_directory.c_str()) != 0)
         fatal_error("driver: cannot change back into %s", previous_directory.c_str());
@@ -116,6 +147,10 @@ void driver_set_pad_axes(const int16_t *values, int count) {
 }
 
 void driver_set_drawing(int on) { io.draw = on; }
+
+void driver_set_capture(int on) { capturing = on != 0; }
+
+const image *driver_frame() { return frame; }
 
 void driver_pass(int ticks) {
     GAME_ASSERT(ticks >= 1 && ticks <= MAX_TICKS_PER_PASS);

@@ -2,7 +2,9 @@
 // Tab records nothing.
 #include "app/dump.h"
 
-void demo_enter() {}
+#include "fx/water.h"
+
+void demo_enter() { water_reset(); }
 void dump_toggle() {}
 int dump_is_on() { return 0; }
 void dump_tick() {}

@@ -17,6 +17,7 @@
 #include "entities/settings.h"
 #include "entities/ship.h"
 #include "fx/background.h"
+#include "fx/bubbles.h"
 #include "fx/explosion.h"
 #include "fx/water.h"
 #include "game/hud.h"
@@ -161,6 +162,7 @@ void load_modules() {
     explosions_init();
     background_init();
     water_init();
+    bubbles_init();
 }
 
 void set_base_gl_state() {
@@ -222,6 +224,7 @@ void main_shutdown() {
     audio_shutdown();
     background_release();
     water_release();
+    bubbles_release();
     foes_free();
     shader_programs_destroy();
     shader_context_destroy();

@@ -1,19 +1,36 @@
-// Front-end states. Until the menus land, the main menu is a plain screen:
-// Return starts a game and Escape quits; in the pause screen Return continues
-// and Escape ends the game.
+// Front-end states. Until the menus land, the main menu is the backdrop
+// drawing nearer: Return starts a game and Escape quits; in the pause screen
+// Return continues and Escape ends the game.
 #include "ui/front_end.h"
 
 #include "app/game_state.h"
+#include "fx/background.h"
+#include "gfx/shader.h"
 
 #include <GL/gl.h>
 #include <SDL/SDL.h>
 
 namespace {
 
+float scene_depth = 80.f; // world units from the eye to the backdrop, falling to 50
+
+void main_menu_tick(const game_state_table *) {
+    background_update();
+    if (scene_depth > 50.f)
+        scene_depth -= 0.2f;
+}
+
 void main_menu_draw(const game_state_table *) {
-    glClearColor(0.02f, 0.05f, 0.12f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glClearColor(0.f, 0.f, 0.f, 0.f);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glTranslatef(20.f, -5.f, -scene_depth);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    lights_setup();
+    background_draw(0, 0.f, 0);
+    glPopMatrix();
+    glPopAttrib();
 }
 
 void main_menu_key(const game_state_table *, int key) {
@@ -35,7 +52,7 @@ void demo_key(const game_state_table *, int) { enter_main_menu(); }
 } // namespace
 
 const game_state_table main_menu_state = {
-    state_ignore_tick,     main_menu_draw, state_ignore_position, state_ignore_position,
+    main_menu_tick,        main_menu_draw, state_ignore_position, state_ignore_position,
     state_ignore_position, main_menu_key,  state_ignore_pad,
 };
 
@@ -49,4 +66,7 @@ const game_state_table demo_state = {
     state_ignore_position, demo_key,          state_ignore_pad,
 };
 
-void main_menu_enter() {}
+void main_menu_enter() {
+    scene_depth = 80.f;
+    background_reset();
+}

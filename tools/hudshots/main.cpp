@@ -3,41 +3,16 @@
 // OUT_DIR: the get-ready banner, a wave in play, a wave cleared, the level
 // table and the game-over table. Needs an X display (xvfb-run works).
 #include "app/driver.h"
-#include "app/display.h"
 #include "app/game_state.h"
 #include "entities/ship.h"
 #include "game/in_game.h"
 #include "game/scoring.h"
+#include "gfx/image.h"
 
-#include <GL/gl.h>
 #include <cstdio>
-#include <png.h>
 #include <string>
-#include <vector>
 
 namespace {
-
-bool save_window(const std::string &path) {
-    std::vector<unsigned char> pixels(static_cast<size_t>(screen_width) * screen_height * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, screen_width, screen_height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    FILE *file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, file);
-    png_set_IHDR(png, info, screen_width, screen_height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = screen_height - 1; y >= 0; y--) // OpenGL rows run bottom up
-        png_write_row(png, &pixels[static_cast<size_t>(y) * screen_width * 3]);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return true;
-}
 
 // Runs ticks without drawing, then one drawn pass, and saves the frame.
 void shoot(const std::string &dir, const char *name, int ticks) {
@@ -47,7 +22,7 @@ void shoot(const std::string &dir, const char *name, int ticks) {
     driver_set_drawing(1);
     driver_pass(1);
     const std::string path = dir + "/" + name;
-    std::printf("%s %s\n", save_window(path) ? "saved" : "could not write", path.c_str());
+    std::printf("%s %s\n", image_write_png(driver_frame(), path.c_str()) ? "saved" : "could not write", path.c_str());
 }
 
 } // namespace
@@ -59,6 +34,7 @@ int main(int argc, char **argv) {
     }
     const std::string out = argv[2];
     driver_start(argv[1], nullptr);
+    driver_set_capture(1);
     start_game();
     shoot(out, "get-ready.png", 30);
     shoot(out, "in-play.png", 100);
