@@ -139,7 +139,8 @@ int water_restore(const uint8_t *buffer) {
     return WATER_DUMP_BYTES;
 }
 
-const float *water_heights() { return &buffers[cur][0][0]; }
+const float *water_buffer(int index) { return &buffers[index][0][0]; }
+int water_current_buffer() { return cur; }
 float water_fine_height(int row, int column) { return fine[row][column]; }
 const vec2 *water_scene_coords() { return &scene_coords[0][0]; }
 const vec2 *water_env_coords() { return &env_coords[0][0]; }

@@ -32,8 +32,10 @@ void water_dump(FILE *file);
 int water_restore(const uint8_t *buffer);
 
 // Read-only views for the draw and for tests.
-// The buffer that receives disturbances, WATER_GRID rows (world x) of WATER_GRID columns (world y).
-const float *water_heights();
+// Height buffer 0 or 1: WATER_GRID rows (world x) of WATER_GRID columns (world y).
+const float *water_buffer(int index);
+// The buffer that receives disturbances; after a step the other one holds the newest state.
+int water_current_buffer();
 // One derived height, row and column 0..WATER_FINE - 1.
 float water_fine_height(int row, int column);
 // Texture coordinates of the scene (unit 0) and of the environment map (unit 1), WATER_FINE x WATER_FINE.
