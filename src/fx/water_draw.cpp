@@ -12,10 +12,13 @@
 #include "entities/settings.h"
 #include "fx/background.h"
 #include "game/in_game.h"
+#include "game/levels.h"
 #include "gfx/gl_util.h"
 #include "gfx/shader.h"
 
 #include <GL/glew.h>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -24,7 +27,9 @@ constexpr int TARGET_SIZES[3] = {128, 256, 512}; // pixels on a side, by water d
 constexpr float CELL = 2.f * WATER_HALF_SIZE / F;  // world units between sheet vertices
 constexpr int STRIPS = F - 1;
 constexpr int STRIP_VERTICES = 2 * (F - 1);
+constexpr int STRIP_CELLS = F - 2; // quads along a strip
 constexpr float NEAR_PLANE = 0.1f, FAR_PLANE = 5000.f; // world units, as the window's projection
+constexpr float FILTER_MARGIN_TEXELS = 2.f;
 
 int envmap_texture = 0;
 int target_size = 0;
@@ -47,10 +52,6 @@ void build_sheet() {
             strip_indices[k][2 * i] = static_cast<GLushort>(k * F + i);
             strip_indices[k][2 * i + 1] = static_cast<GLushort>((k + 1) * F + i);
         }
-    for (int k = 0; k < STRIPS; k++) {
-        strip_counts[k] = STRIP_VERTICES;
-        strip_starts[k] = strip_indices[k];
-    }
     sheet_built = true;
 }
 
@@ -76,10 +77,69 @@ void load_target_projection() {
     glLoadMatrixf(m);
 }
 
-void render_target(int level) {
+// The cells of the sheet under the arena, one more on every side: only
+// their pixels can pass the mask, so the rest of the sheet need not be drawn.
+struct cell_range {
+    int first_strip, last_strip;   // k, along world x
+    int first_cell, last_cell;     // i, along world y
+};
+
+cell_range arena_cells() {
+    float min_x = current_arena->verts[0].x, max_x = min_x;
+    float min_y = current_arena->verts[0].y, max_y = min_y;
+    for (int v = 1; v < current_arena->num_verts; v++) {
+        min_x = std::min(min_x, current_arena->verts[v].x);
+        max_x = std::max(max_x, current_arena->verts[v].x);
+        min_y = std::min(min_y, current_arena->verts[v].y);
+        max_y = std::max(max_y, current_arena->verts[v].y);
+    }
+    auto cell_of = [](float w, int offset, int last) {
+        return std::clamp(static_cast<int>(std::floor((w + WATER_HALF_SIZE) / CELL)) + offset, 0, last);
+    };
+    return {cell_of(min_x, -1, STRIPS - 1), cell_of(max_x, 1, STRIPS - 1), cell_of(min_y, -1, STRIP_CELLS - 1),
+            cell_of(max_y, 1, STRIP_CELLS - 1)};
+}
+
+// The part of the target the sheet can sample this frame: every sample lies
+// between the scene coordinates of its triangle's corners, widened by what a
+// linear filter reaches. Near the texture's edges the repeat wrap could reach
+// the far side, so there the whole side is kept. Rendering only this part
+// changes no texel the sheet samples.
+void sampled_region(const cell_range &cells, int *x, int *y, int *width, int *height) {
+    const vec2 *coords = water_scene_coords();
+    float s0 = 1.f, s1 = 0.f, t0 = 1.f, t1 = 0.f;
+    for (int k = cells.first_strip; k <= cells.last_strip + 1; k++)
+        for (int i = cells.first_cell; i <= cells.last_cell + 1; i++) {
+            const vec2 c = coords[k * F + i];
+            s0 = std::min(s0, c.x);
+            s1 = std::max(s1, c.x);
+            t0 = std::min(t0, c.y);
+            t1 = std::max(t1, c.y);
+        }
+    auto span = [](float low, float high, int *start, int *length) {
+        const float first = std::floor(low * target_size) - FILTER_MARGIN_TEXELS;
+        const float last = std::ceil(high * target_size) + FILTER_MARGIN_TEXELS;
+        if (first < 0.f || last > target_size || first > last) {
+            *start = 0;
+            *length = target_size;
+        } else {
+            *start = static_cast<int>(first);
+            *length = static_cast<int>(last) - *start;
+        }
+    };
+    span(s0, s1, x, width);
+    span(t0, t1, y, height);
+}
+
+void render_target(int level, const cell_range &cells) {
     if (target_uses_fbo)
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
     glViewport(0, 0, target_size, target_size);
+    int x, y, width, height;
+    sampled_region(cells, &x, &y, &width, &height);
+    glPushAttrib(GL_SCISSOR_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     load_target_projection();
@@ -96,6 +156,7 @@ void render_target(int level) {
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
 
     if (target_uses_fbo) {
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
@@ -119,7 +180,7 @@ void mask_to_arena() {
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
-void draw_sheet() {
+void draw_sheet(const cell_range &cells) {
     glActiveTextureARB(GL_TEXTURE0_ARB);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, target_texture);
@@ -142,8 +203,14 @@ void draw_sheet() {
     glTexCoordPointer(2, GL_FLOAT, 0, water_env_coords());
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, sheet_positions);
-    // The 127 strips in one call.
-    glMultiDrawElements(GL_TRIANGLE_STRIP, strip_counts, GL_UNSIGNED_SHORT, strip_starts, STRIPS);
+    // The strips under the arena, in one call.
+    const int strips = cells.last_strip - cells.first_strip + 1;
+    for (int k = cells.first_strip; k <= cells.last_strip; k++) {
+        strip_counts[k] = 2 * (cells.last_cell - cells.first_cell + 2);
+        strip_starts[k] = &strip_indices[k][2 * cells.first_cell];
+    }
+    glMultiDrawElements(GL_TRIANGLE_STRIP, &strip_counts[cells.first_strip], GL_UNSIGNED_SHORT,
+                        &strip_starts[cells.first_strip], strips);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glClientActiveTextureARB(GL_TEXTURE0_ARB);
@@ -196,7 +263,8 @@ void water_release() {
 
 void water_draw() {
     const int level = gc.cur_level;
-    render_target(level);
+    const cell_range cells = arena_cells();
+    render_target(level, cells);
 
     glViewport(0, 0, screen_width, screen_height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -212,7 +280,7 @@ void water_draw() {
     glPopMatrix();
     glStencilFunc(GL_EQUAL, 1, 1);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
-    draw_sheet();
+    draw_sheet(cells);
     glPopAttrib();
     glPopAttrib();
 }

@@ -5,8 +5,10 @@
 // with drawing on: the tick, the whole frame (backdrop with tube and bubbles
 // twice, water, arena, ship, HUD), the swap and glFinish, so the renderer
 // has really finished. Prints the median and the 99th percentile in
-// milliseconds, and the operator-new calls made per frame (a frame should
-// make none). Until the ship steers itself, a stand-in moves it in a circle
+// milliseconds, the processor time all the program's threads spent per
+// frame (the renderer's own threads included; unlike the wall clock it hardly
+// depends on what else the machine is doing), and the operator-new calls made
+// per frame (a frame should make none). Until the ship steers itself, a stand-in moves it in a circle
 // and disturbs the water as its movement does. Run it under Xvfb with
 // LIBGL_ALWAYS_SOFTWARE=1 for the software renderer.
 #include "app/driver.h"
@@ -24,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 #include <vector>
 
@@ -54,31 +57,49 @@ double percentile(std::vector<double> v, double p) {
 
 struct result {
     double median_ms, p99_ms;
+    double cpu_median_ms;
     double news_per_frame;
 };
+
+double cpu_ms() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+void print_load() {
+    double load[3];
+    if (getloadavg(load, 3) == 3)
+        std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+}
 
 result run(int detail, int fbo, int frames) {
     water_release();
     options.water_detail = detail;
     options.general->has_fbo = fbo;
     water_init();
-    std::vector<double> times;
+    std::vector<double> times, cpu_times;
     times.reserve(frames);
+    cpu_times.reserve(frames);
     long news = 0;
     for (int i = 0; i < WARM_UP_FRAMES + frames; i++) {
         gc.wave_timer = WAVE_TIMER_HELD;
         move_ship();
         const long before = new_calls.load();
+        const double cpu_start = cpu_ms();
         const auto start = std::chrono::steady_clock::now();
         driver_pass(1);
         glFinish();
         const auto end = std::chrono::steady_clock::now();
+        const double cpu_end = cpu_ms();
         if (i < WARM_UP_FRAMES)
             continue;
         news += new_calls.load() - before;
         times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        cpu_times.push_back(cpu_end - cpu_start);
     }
-    return {percentile(times, 0.5), percentile(times, 0.99), static_cast<double>(news) / frames};
+    return {percentile(times, 0.5), percentile(times, 0.99), percentile(cpu_times, 0.5),
+            static_cast<double>(news) / frames};
 }
 
 } // namespace
@@ -114,16 +135,18 @@ int main(int argc, char **argv) {
     driver_set_drawing(1);
 
     static const char *detail_names[] = {"LOW", "MEDIUM", "HIGH"};
-    std::printf("| water detail | texture path | median ms | p99 ms | new per frame |\n");
-    std::printf("|---|---|---|---|---|\n");
+    print_load();
+    std::printf("| water detail | texture path | median ms | p99 ms | processor ms (median) | new per frame |\n");
+    std::printf("|---|---|---|---|---|---|\n");
     for (int fbo = has_fbo; fbo >= 0; fbo--)
         for (int detail = 2; detail >= 0; detail--) {
             const result r = run(detail, fbo, frames);
-            std::printf("| %s | %s | %.2f | %.2f | %.2f |\n", detail_names[detail],
+            std::printf("| %s | %s | %.2f | %.2f | %.2f | %.2f |\n", detail_names[detail],
                         fbo ? "framebuffer object" : "copy from back buffer", r.median_ms, r.p99_ms,
-                        r.news_per_frame);
+                        r.cpu_median_ms, r.news_per_frame);
             std::fflush(stdout);
         }
+    print_load();
     driver_stop();
     return 0;
 }
