@@ -30,10 +30,10 @@ constexpr int SPHERE_STRIP_INDICES = 2 * (SPHERE_DENSITY + 1);
 constexpr float BACKDROP_TURN = 0.4f; // degrees per tick
 constexpr float SPHERE_TURN = -0.3f;  // degrees per tick
 constexpr float SKYBOX_TURN_FACTOR = 0.15f;
-constexpr float SKYBOX_HALF_SIZE = 2000.f; // world units
+constexpr float SKYBOX_HALF_SIZE = 2000.f;  // world units
 constexpr float HALO_HALF_SIZE = 32.15625f; // world units
-constexpr int HALO_RAYS = 64;                // a multiple of 8, so rays meet the quad's corners
-constexpr float HALO_FILTER_MARGIN = 1.5f;   // texels a linear filter can reach from a sample
+constexpr int HALO_RAYS = 64;               // a multiple of 8, so rays meet the quad's corners
+constexpr float HALO_FILTER_MARGIN = 1.5f;  // texels a linear filter can reach from a sample
 
 struct sphere_vertex {
     float position[3];
@@ -61,19 +61,25 @@ GLuint sphere_vertex_buffer = 0;
 GLuint sphere_strip_buffers[SPHERE_DENSITY];
 
 const float skybox_corners[8][3] = {
-    {SKYBOX_HALF_SIZE, SKYBOX_HALF_SIZE, -SKYBOX_HALF_SIZE},   {SKYBOX_HALF_SIZE, SKYBOX_HALF_SIZE, SKYBOX_HALF_SIZE},
-    {SKYBOX_HALF_SIZE, -SKYBOX_HALF_SIZE, SKYBOX_HALF_SIZE},   {SKYBOX_HALF_SIZE, -SKYBOX_HALF_SIZE, -SKYBOX_HALF_SIZE},
-    {-SKYBOX_HALF_SIZE, SKYBOX_HALF_SIZE, -SKYBOX_HALF_SIZE},  {-SKYBOX_HALF_SIZE, SKYBOX_HALF_SIZE, SKYBOX_HALF_SIZE},
-    {-SKYBOX_HALF_SIZE, -SKYBOX_HALF_SIZE, SKYBOX_HALF_SIZE},  {-SKYBOX_HALF_SIZE, -SKYBOX_HALF_SIZE, -SKYBOX_HALF_SIZE},
+    {SKYBOX_HALF_SIZE, SKYBOX_HALF_SIZE, -SKYBOX_HALF_SIZE},
+    {SKYBOX_HALF_SIZE, SKYBOX_HALF_SIZE, SKYBOX_HALF_SIZE},
+    {SKYBOX_HALF_SIZE, -SKYBOX_HALF_SIZE, SKYBOX_HALF_SIZE},
+    {SKYBOX_HALF_SIZE, -SKYBOX_HALF_SIZE, -SKYBOX_HALF_SIZE},
+    {-SKYBOX_HALF_SIZE, SKYBOX_HALF_SIZE, -SKYBOX_HALF_SIZE},
+    {-SKYBOX_HALF_SIZE, SKYBOX_HALF_SIZE, SKYBOX_HALF_SIZE},
+    {-SKYBOX_HALF_SIZE, -SKYBOX_HALF_SIZE, SKYBOX_HALF_SIZE},
+    {-SKYBOX_HALF_SIZE, -SKYBOX_HALF_SIZE, -SKYBOX_HALF_SIZE},
 };
 // Each face winds counter-clockwise seen from inside the box.
-const int skybox_faces[6][4] = {{3, 7, 6, 2}, {7, 4, 5, 6}, {4, 0, 1, 5}, {0, 3, 2, 1}, {5, 1, 2, 6}, {7, 3, 0, 4}};
+const int skybox_faces[6][4] = {{3, 7, 6, 2}, {7, 4, 5, 6}, {4, 0, 1, 5},
+                                {0, 3, 2, 1}, {5, 1, 2, 6}, {7, 3, 0, 4}};
 const float skybox_texcoords[4][2] = {{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}};
 
 void build_sphere() {
     sphere_vertex *p = sphere_verts;
     for (int i = 0; i <= SPHERE_DENSITY; i++) {
-        const float a = i * static_cast<float>(M_PI) / SPHERE_DENSITY - static_cast<float>(M_PI) / 2.f;
+        const float a =
+            i * static_cast<float>(M_PI) / SPHERE_DENSITY - static_cast<float>(M_PI) / 2.f;
         const float y = SPHERE_RADIUS * std::sin(a);
         const float r = SPHERE_RADIUS * std::cos(a);
         for (int j = 0; j <= SPHERE_DENSITY; j++, p++) {
@@ -82,14 +88,19 @@ void build_sphere() {
             const float z = r * std::sin(b);
             *p = {{x, y, z},
                   {x / SPHERE_RADIUS, y / SPHERE_RADIUS, z / SPHERE_RADIUS},
-                  {j * SPHERE_TEXTURE_REPEATS / SPHERE_DENSITY, i * SPHERE_TEXTURE_REPEATS / SPHERE_DENSITY}};
+                  {j * SPHERE_TEXTURE_REPEATS / SPHERE_DENSITY,
+                   i * SPHERE_TEXTURE_REPEATS / SPHERE_DENSITY}};
         }
     }
+    // The message is the condition as written.
+    // clang-format off
     GAME_ASSERT(p == &sphere_verts[(SPHERE_DENSITY + 1)*(SPHERE_DENSITY + 1)]);
+    // clang-format on
     for (int i = 0; i < SPHERE_DENSITY; i++)
         for (int j = 0; j <= SPHERE_DENSITY; j++) {
             sphere_strips[i][2 * j] = static_cast<GLushort>((SPHERE_DENSITY + 1) * i + j);
-            sphere_strips[i][2 * j + 1] = static_cast<GLushort>((SPHERE_DENSITY + 1) * i + j + SPHERE_DENSITY + 1);
+            sphere_strips[i][2 * j + 1] =
+                static_cast<GLushort>((SPHERE_DENSITY + 1) * i + j + SPHERE_DENSITY + 1);
         }
 }
 
@@ -100,7 +111,8 @@ void upload_sphere() {
     glBufferDataARB(GL_ARRAY_BUFFER_ARB, sizeof sphere_verts, sphere_verts, GL_STATIC_DRAW_ARB);
     for (int i = 0; i < SPHERE_DENSITY; i++) {
         glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, sphere_strip_buffers[i]);
-        glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, sizeof sphere_strips[i], sphere_strips[i], GL_STATIC_DRAW_ARB);
+        glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, sizeof sphere_strips[i], sphere_strips[i],
+                        GL_STATIC_DRAW_ARB);
     }
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
     glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
@@ -123,18 +135,22 @@ void draw_sphere() {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(3, GL_FLOAT, sizeof(sphere_vertex),
-                    gl_array_pointer(sphere_verts, offsetof(sphere_vertex, position), sphere_in_buffers));
-    glNormalPointer(GL_FLOAT, sizeof(sphere_vertex),
-                    gl_array_pointer(sphere_verts, offsetof(sphere_vertex, normal), sphere_in_buffers));
-    glTexCoordPointer(2, GL_FLOAT, sizeof(sphere_vertex),
-                      gl_array_pointer(sphere_verts, offsetof(sphere_vertex, texcoord), sphere_in_buffers));
+    glVertexPointer(
+        3, GL_FLOAT, sizeof(sphere_vertex),
+        gl_array_pointer(sphere_verts, offsetof(sphere_vertex, position), sphere_in_buffers));
+    glNormalPointer(
+        GL_FLOAT, sizeof(sphere_vertex),
+        gl_array_pointer(sphere_verts, offsetof(sphere_vertex, normal), sphere_in_buffers));
+    glTexCoordPointer(
+        2, GL_FLOAT, sizeof(sphere_vertex),
+        gl_array_pointer(sphere_verts, offsetof(sphere_vertex, texcoord), sphere_in_buffers));
     for (int i = 0; i < SPHERE_DENSITY; i++) {
         if (sphere_in_buffers) {
             glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, sphere_strip_buffers[i]);
             glDrawElements(GL_TRIANGLE_STRIP, SPHERE_STRIP_INDICES, GL_UNSIGNED_SHORT, nullptr);
         } else {
-            glDrawElements(GL_TRIANGLE_STRIP, SPHERE_STRIP_INDICES, GL_UNSIGNED_SHORT, sphere_strips[i]);
+            glDrawElements(GL_TRIANGLE_STRIP, SPHERE_STRIP_INDICES, GL_UNSIGNED_SHORT,
+                           sphere_strips[i]);
         }
     }
     glDisableClientState(GL_VERTEX_ARRAY);
@@ -246,7 +262,9 @@ void background_release() {
     }
 }
 
-void background_reset() { backdrop_angle = 0.f; }
+void background_reset() {
+    backdrop_angle = 0.f;
+}
 
 void background_update() {
     backdrop_angle += BACKDROP_TURN;
@@ -319,5 +337,9 @@ int background_restore(const uint8_t *buffer) {
     return BACKGROUND_DUMP_BYTES;
 }
 
-float background_backdrop_angle() { return backdrop_angle; }
-float background_sphere_angle() { return sphere_angle; }
+float background_backdrop_angle() {
+    return backdrop_angle;
+}
+float background_sphere_angle() {
+    return sphere_angle;
+}

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
-constexpr float BACKDROP_CENTRE_DISTANCE = 25.f; // world units from the arena plane to the sphere's centre
+constexpr float BACKDROP_CENTRE_DISTANCE =
+    25.f; // world units from the arena plane to the sphere's centre
 constexpr int BACKGROUND_DUMP_BYTES = 8;
 
 // Builds the tube and the sphere (in buffer objects when the driver has them)
@@ -19,7 +20,8 @@ void background_reset();
 void background_update();
 // The sky box alone.
 void skybox_draw();
-// Draws the backdrop of a level under the caller's modelview, with the arena outlines faded by fade.
+// Draws the backdrop of a level under the caller's modelview, with the arena outlines faded by
+// fade.
 void background_draw(int level, float fade, int with_bubbles);
 // The backdrop section of the state dump: the two angles.
 void background_dump(FILE *file);

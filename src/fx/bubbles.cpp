@@ -20,8 +20,8 @@ constexpr int SPHERE_DENSITY = 20; // rows and columns of a frame
 constexpr int BUBBLE_INDICES = 4 * SPHERE_DENSITY * SPHERE_DENSITY;
 constexpr float WOBBLE_AMPLITUDE = 0.2f;
 constexpr float WOBBLE_FREQUENCY = 1.84f;
-constexpr float BUBBLE_RADIUS = 0.4f; // world units
-constexpr float NORMAL_STEP = 0.001f; // radians
+constexpr float BUBBLE_RADIUS = 0.4f;                  // world units
+constexpr float NORMAL_STEP = 0.001f;                  // radians
 constexpr float MIN_SPEED = 0.05f, SPEED_RANGE = 0.1f; // world units per tick
 constexpr float BUBBLE_ALPHA = 0.2f;
 
@@ -52,7 +52,8 @@ void build_frames() {
         bubble_vertex *p = sphere_verts[k];
         // Rows from the south pole up to 81 degrees; there is no row at the north pole.
         for (int n = 0; n < SPHERE_DENSITY; n++) {
-            const float a = n * static_cast<float>(M_PI) / SPHERE_DENSITY - static_cast<float>(M_PI) / 2.f;
+            const float a =
+                n * static_cast<float>(M_PI) / SPHERE_DENSITY - static_cast<float>(M_PI) / 2.f;
             for (int v = 0; v < SPHERE_DENSITY; v++, p++) {
                 const float o = 2.f * static_cast<float>(M_PI) * v / SPHERE_DENSITY;
                 const vec3 point = surface_point(a, o, phase);
@@ -62,7 +63,10 @@ void build_frames() {
                 *p = {{point.x, point.y, point.z}, {normal.x, normal.y, normal.z}};
             }
         }
+        // The message is the condition as written.
+        // clang-format off
         GAME_ASSERT(p == &sphere_verts[k][SPHERE_DENSITY*SPHERE_DENSITY]);
+        // clang-format on
     }
     // Both directions wrap: the last band of quads joins row 19 back to row 0.
     GLushort *q = quad_indices;
@@ -96,9 +100,11 @@ void bubbles_build() {
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertex_buffer);
     glBufferDataARB(GL_ARRAY_BUFFER_ARB, sizeof sphere_verts, nullptr, GL_STATIC_DRAW_ARB);
     for (int k = 0; k < BUBBLE_FRAMES; k++)
-        glBufferSubDataARB(GL_ARRAY_BUFFER_ARB, k * sizeof sphere_verts[k], sizeof sphere_verts[k], sphere_verts[k]);
+        glBufferSubDataARB(GL_ARRAY_BUFFER_ARB, k * sizeof sphere_verts[k], sizeof sphere_verts[k],
+                           sphere_verts[k]);
     glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, index_buffer);
-    glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, sizeof quad_indices, quad_indices, GL_STATIC_DRAW_ARB);
+    glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, sizeof quad_indices, quad_indices,
+                    GL_STATIC_DRAW_ARB);
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
     glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
 }
@@ -158,9 +164,13 @@ void bubbles_draw() {
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
         glVertexPointer(3, GL_FLOAT, sizeof(bubble_vertex),
-                        gl_array_pointer(sphere_verts, frame_start + offsetof(bubble_vertex, position), in_buffers));
+                        gl_array_pointer(sphere_verts,
+                                         frame_start + offsetof(bubble_vertex, position),
+                                         in_buffers));
         glNormalPointer(GL_FLOAT, sizeof(bubble_vertex),
-                        gl_array_pointer(sphere_verts, frame_start + offsetof(bubble_vertex, normal), in_buffers));
+                        gl_array_pointer(sphere_verts,
+                                         frame_start + offsetof(bubble_vertex, normal),
+                                         in_buffers));
         glDrawElements(GL_QUADS, BUBBLE_INDICES, GL_UNSIGNED_SHORT, indices);
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_NORMAL_ARRAY);
@@ -173,5 +183,9 @@ void bubbles_draw() {
     glPopAttrib();
 }
 
-bubble *bubbles_slot(int index) { return &bubbles[index]; }
-const float *bubbles_frame_vertices(int frame) { return sphere_verts[frame][0].position; }
+bubble *bubbles_slot(int index) {
+    return &bubbles[index];
+}
+const float *bubbles_frame_vertices(int frame) {
+    return sphere_verts[frame][0].position;
+}

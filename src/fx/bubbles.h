@@ -6,10 +6,10 @@
 #include "util/vec.h"
 
 constexpr int NUM_BUBBLES = 20;
-constexpr int BUBBLE_FRAMES = 20;              // precomputed wobble frames, one per tick
-constexpr int BUBBLE_FRAME_VERTICES = 400;     // 20 rows of 20
-constexpr int BUBBLE_VERTEX_FLOATS = 6;        // position, normal
-constexpr float BUBBLE_SPHERE_RADIUS = 22.5f;  // world units around the backdrop's centre
+constexpr int BUBBLE_FRAMES = 20;             // precomputed wobble frames, one per tick
+constexpr int BUBBLE_FRAME_VERTICES = 400;    // 20 rows of 20
+constexpr int BUBBLE_VERTEX_FLOATS = 6;       // position, normal
+constexpr float BUBBLE_SPHERE_RADIUS = 22.5f; // world units around the backdrop's centre
 
 struct bubble {
     vec3 pos;    // relative to the backdrop's centre

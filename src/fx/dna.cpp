@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr float KNOT_SCALE = 6.68022f;    // world units
+constexpr float KNOT_SCALE = 6.68022f;     // world units
 constexpr float SAMPLE_STEP = 0.06613879f; // knot parameter between samples; 190 of them cover 4 pi
 constexpr float TANGENT_STEP = 0.001f;
 constexpr float TWIST_PER_TICK = 0.025f; // radians
@@ -23,13 +23,13 @@ constexpr float TWIST_PER_PARAMETER = 6.f;
 constexpr int RING_POINTS = DNA_RING_VERTICES - 1;
 constexpr float RING_HALF_WIDTH = 0.9352307885885239f;   // along the twisted normal
 constexpr float RING_HALF_HEIGHT = 0.31174359619617464f; // along the binormal
-constexpr float STRAND_TEXTURE_STEP = 0.5263158f;         // per ring: the texture repeats 100 times along
+constexpr float STRAND_TEXTURE_STEP = 0.5263158f; // per ring: the texture repeats 100 times along
 constexpr int STRAND_QUADS = DNA_SAMPLES * RING_POINTS;
 constexpr int STRAND_INDICES = 4 * STRAND_QUADS;
 constexpr int RUNG_STEP_SAMPLES = 2;
 
-constexpr int INNER_TUBE_STEPS = 5; // around the rung
-constexpr int INNER_TUBE_SEGS = 7;  // profile points along it
+constexpr int INNER_TUBE_STEPS = 5;                 // around the rung
+constexpr int INNER_TUBE_SEGS = 7;                  // profile points along it
 constexpr float INNER_TUBE_STEP_ANGLE = 1.2566371f; // 2 pi / 5
 
 // The rung's profile: (distance along the rung, radius), world units; the
@@ -84,7 +84,8 @@ void build_rung() {
     normal_axial[0] = normal_axial[INNER_TUBE_SEGS - 1] = 0.f;
     normal_radial[0] = normal_radial[INNER_TUBE_SEGS - 1] = 1.f;
     for (int j = 1; j < INNER_TUBE_SEGS - 1; j++) {
-        vec2 n = {-(rung_radius[j + 1] - rung_radius[j - 1]), rung_axial[j + 1] - rung_axial[j - 1]};
+        vec2 n = {-(rung_radius[j + 1] - rung_radius[j - 1]),
+                  rung_axial[j + 1] - rung_axial[j - 1]};
         vec2_normalize(&n);
         normal_axial[j] = n.x;
         normal_radial[j] = n.y;
@@ -93,10 +94,14 @@ void build_rung() {
     for (int s = 0; s < INNER_TUBE_STEPS; s++) {
         const float w = s * INNER_TUBE_STEP_ANGLE;
         for (int j = 0; j < INNER_TUBE_SEGS; j++, p++)
-            *p = {{rung_radius[j] * std::cos(w), rung_axial[j], rung_radius[j] * std::sin(w)},
-                  {normal_radial[j] * std::cos(w), normal_axial[j], normal_radial[j] * std::sin(w)}};
+            *p = {
+                {rung_radius[j] * std::cos(w), rung_axial[j], rung_radius[j] * std::sin(w)},
+                {normal_radial[j] * std::cos(w), normal_axial[j], normal_radial[j] * std::sin(w)}};
     }
+    // The message is the condition as written.
+    // clang-format off
     GAME_ASSERT(p == &inner_tube_vertex_array.vertices[INNER_TUBE_SEGS*INNER_TUBE_STEPS]);
+    // clang-format on
     GLushort *q = inner_tube_vertex_array.quad_indices;
     for (int s = 0; s < INNER_TUBE_STEPS; s++) {
         const int next = (s + 1) % INNER_TUBE_STEPS;
@@ -107,7 +112,10 @@ void build_rung() {
             *q++ = static_cast<GLushort>(INNER_TUBE_SEGS * s + j);
         }
     }
+    // The message is the condition as written.
+    // clang-format off
     GAME_ASSERT(q == &inner_tube_vertex_array.quad_indices[4*INNER_TUBE_STEPS*(INNER_TUBE_SEGS - 1)]);
+    // clang-format on
 }
 
 // The strand's cross-section, an ellipse three times as wide as it is high,
@@ -156,7 +164,8 @@ void build_frames() {
         vec3 n = vec3_sub(outward, vec3_scale(tangent, vec3_dot(tangent, outward)));
         vec3_normalize(&n);
         const float theta = phase + TWIST_PER_PARAMETER * t;
-        const vec3 twisted = vec3_add(vec3_scale(n, std::cos(theta)), vec3_scale(vec3_cross(n, tangent), std::sin(theta)));
+        const vec3 twisted = vec3_add(vec3_scale(n, std::cos(theta)),
+                                      vec3_scale(vec3_cross(n, tangent), std::sin(theta)));
         const vec3 binormal = vec3_cross(twisted, tangent);
         knot_points[i] = k;
         set_frame_columns(&frames[i], twisted, binormal, tangent);
@@ -183,8 +192,10 @@ void build_strands() {
         for (int i = 0; i < DNA_RINGS; i++)
             for (int j = 0; j < DNA_RING_VERTICES; j++) {
                 const vec3 &p = v[DNA_RING_VERTICES * (i % DNA_SAMPLES) + j % RING_POINTS].position;
-                const vec3 &around = v[DNA_RING_VERTICES * (i % DNA_SAMPLES) + (j + 1) % RING_POINTS].position;
-                const vec3 &along = v[DNA_RING_VERTICES * ((i + 1) % DNA_SAMPLES) + j % RING_POINTS].position;
+                const vec3 &around =
+                    v[DNA_RING_VERTICES * (i % DNA_SAMPLES) + (j + 1) % RING_POINTS].position;
+                const vec3 &along =
+                    v[DNA_RING_VERTICES * ((i + 1) % DNA_SAMPLES) + j % RING_POINTS].position;
                 vec3 normal = vec3_cross(vec3_sub(around, p), vec3_sub(along, p));
                 vec3_normalize(&normal);
                 strand_vertex &out = v[DNA_RING_VERTICES * i + j];
@@ -235,7 +246,8 @@ void dna_init() {
     build_samples();
     if (in_buffers) {
         glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, strand_index_buffer);
-        glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, sizeof strand_indices, strand_indices, GL_STATIC_DRAW_ARB);
+        glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, sizeof strand_indices, strand_indices,
+                        GL_STATIC_DRAW_ARB);
         for (int s = 0; s < 2; s++) {
             glBindBufferARB(GL_ARRAY_BUFFER_ARB, strand_buffers[s]);
             glBufferDataARB(GL_ARRAY_BUFFER_ARB, sizeof strands[s], nullptr, GL_STREAM_DRAW_ARB);
@@ -273,7 +285,8 @@ void dna_draw() {
         glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, rung_index_buffer);
     }
     const auto *rung = inner_tube_vertex_array.vertices;
-    const void *rung_indices = gl_array_pointer(inner_tube_vertex_array.quad_indices, 0, in_buffers);
+    const void *rung_indices =
+        gl_array_pointer(inner_tube_vertex_array.quad_indices, 0, in_buffers);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glVertexPointer(3, GL_FLOAT, sizeof(inner_tube_vertex),
@@ -302,12 +315,14 @@ void dna_draw() {
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glVertexPointer(3, GL_FLOAT, sizeof(strand_vertex),
-                        gl_array_pointer(strands[s], offsetof(strand_vertex, position), in_buffers));
+        glVertexPointer(
+            3, GL_FLOAT, sizeof(strand_vertex),
+            gl_array_pointer(strands[s], offsetof(strand_vertex, position), in_buffers));
         glNormalPointer(GL_FLOAT, sizeof(strand_vertex),
                         gl_array_pointer(strands[s], offsetof(strand_vertex, normal), in_buffers));
-        glTexCoordPointer(2, GL_FLOAT, sizeof(strand_vertex),
-                          gl_array_pointer(strands[s], offsetof(strand_vertex, texcoord), in_buffers));
+        glTexCoordPointer(
+            2, GL_FLOAT, sizeof(strand_vertex),
+            gl_array_pointer(strands[s], offsetof(strand_vertex, texcoord), in_buffers));
         glDrawElements(GL_QUADS, STRAND_INDICES, GL_UNSIGNED_SHORT, indices);
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_NORMAL_ARRAY);
@@ -320,8 +335,18 @@ void dna_draw() {
     glPopAttrib();
 }
 
-vec3 dna_knot_point(int sample) { return knot_points[sample]; }
-const mat4 *dna_frame(int sample) { return &frames[sample]; }
-const float *dna_strand_vertices(int strand) { return &strands[strand][0].position.x; }
-const float *dna_rung_vertices() { return inner_tube_vertex_array.vertices[0].position; }
-const uint16_t *dna_rung_indices() { return inner_tube_vertex_array.quad_indices; }
+vec3 dna_knot_point(int sample) {
+    return knot_points[sample];
+}
+const mat4 *dna_frame(int sample) {
+    return &frames[sample];
+}
+const float *dna_strand_vertices(int strand) {
+    return &strands[strand][0].position.x;
+}
+const float *dna_rung_vertices() {
+    return inner_tube_vertex_array.vertices[0].position;
+}
+const uint16_t *dna_rung_indices() {
+    return inner_tube_vertex_array.quad_indices;
+}

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-constexpr int DNA_SAMPLES = 190;              // points along the knot
-constexpr int DNA_RINGS = DNA_SAMPLES + 1;    // the last ring closes the loop
-constexpr int DNA_RING_VERTICES = 9;          // the last vertex closes the ring
-constexpr int DNA_VERTEX_FLOATS = 8;          // position, normal, texture coordinate
+constexpr int DNA_SAMPLES = 190;           // points along the knot
+constexpr int DNA_RINGS = DNA_SAMPLES + 1; // the last ring closes the loop
+constexpr int DNA_RING_VERTICES = 9;       // the last vertex closes the ring
+constexpr int DNA_VERTEX_FLOATS = 8;       // position, normal, texture coordinate
 constexpr int DNA_STRAND_VERTICES = DNA_RINGS * DNA_RING_VERTICES;
 constexpr float DNA_STRAND_OFFSET = 2.7834249f; // world units from the knot to each strand
 constexpr int DNA_RUNG_VERTICES = 35;

@@ -15,7 +15,7 @@ namespace {
 constexpr int N = WATER_GRID;
 constexpr int F = WATER_FINE;
 constexpr float WATER_SIZE = 2.f * WATER_HALF_SIZE; // world units on a side
-constexpr int DISTURB_OFFSET_CELLS = 4;              // disturbances land four cells up each axis
+constexpr int DISTURB_OFFSET_CELLS = 4;             // disturbances land four cells up each axis
 constexpr float DAMPING = 0.85f;
 constexpr float DEAD_ZONE = 0.01f; // smaller movements stop at once, so the water comes to rest
 constexpr int SMOOTHING_PASSES = 4;
@@ -40,7 +40,8 @@ void step() {
     const float(*q)[N] = buffers[cur];
     for (int r = 1; r < N - 1; r++)
         for (int c = 1; c < N - 1; c++) {
-            float v = ((q[r - 1][c] + q[r + 1][c] + q[r][c - 1] + q[r][c + 1]) * 0.5f - p[r][c]) * DAMPING;
+            float v = ((q[r - 1][c] + q[r + 1][c] + q[r][c - 1] + q[r][c + 1]) * 0.5f - p[r][c]) *
+                      DAMPING;
             if (v > -DEAD_ZONE && v < DEAD_ZONE)
                 v = 0.f;
             p[r][c] = v;
@@ -52,7 +53,9 @@ void step() {
 void smooth_from(const float (*src)[N]) {
     for (int r = 0; r < N - 1; r++)
         for (int c = 0; c < N - 1; c++)
-            smoothed[r][c] = (3.f * src[r][c] + 2.f * src[r + 1][c] + 2.f * src[r][c + 1] + src[r + 1][c + 1]) * 0.125f;
+            smoothed[r][c] =
+                (3.f * src[r][c] + 2.f * src[r + 1][c] + 2.f * src[r][c + 1] + src[r + 1][c + 1]) *
+                0.125f;
 }
 
 void derive() {
@@ -77,8 +80,10 @@ void derive() {
 
     for (int r = 1; r < F - 1; r++)
         for (int c = 1; c < F - 1; c++) {
-            const float e = slopes[r + 1][c].x + slopes[r - 1][c].x + slopes[r][c - 1].x + slopes[r][c + 1].x;
-            const float f = slopes[r + 1][c].y + slopes[r - 1][c].y + slopes[r][c - 1].y + slopes[r][c + 1].y;
+            const float e =
+                slopes[r + 1][c].x + slopes[r - 1][c].x + slopes[r][c - 1].x + slopes[r][c + 1].x;
+            const float f =
+                slopes[r + 1][c].y + slopes[r - 1][c].y + slopes[r][c - 1].y + slopes[r][c + 1].y;
             const float m = std::sqrt(e * e + f * f + NORMAL_Z_SQUARED);
             // The first coordinate lags the vertex by one cell, the second does not.
             scene_coords[r][c] = {static_cast<float>(r - 1) / F + SCENE_BEND * e / m,
@@ -123,7 +128,8 @@ void water_dump(FILE *file) {
     uint8_t bytes[N * N] = {};
     if (maximum != minimum)
         for (int i = 0; i < N * N; i++)
-            bytes[i] = static_cast<uint8_t>(static_cast<int>((cells[i] - minimum) * 255.f / (maximum - minimum)) & 0xff);
+            bytes[i] = static_cast<uint8_t>(
+                static_cast<int>((cells[i] - minimum) * 255.f / (maximum - minimum)) & 0xff);
     std::fwrite(bytes, 1, sizeof bytes, file);
 }
 
@@ -139,8 +145,18 @@ int water_restore(const uint8_t *buffer) {
     return WATER_DUMP_BYTES;
 }
 
-const float *water_buffer(int index) { return &buffers[index][0][0]; }
-int water_current_buffer() { return cur; }
-float water_fine_height(int row, int column) { return fine[row][column]; }
-const vec2 *water_scene_coords() { return &scene_coords[0][0]; }
-const vec2 *water_env_coords() { return &env_coords[0][0]; }
+const float *water_buffer(int index) {
+    return &buffers[index][0][0];
+}
+int water_current_buffer() {
+    return cur;
+}
+float water_fine_height(int row, int column) {
+    return fine[row][column];
+}
+const vec2 *water_scene_coords() {
+    return &scene_coords[0][0];
+}
+const vec2 *water_env_coords() {
+    return &env_coords[0][0];
+}

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 
-constexpr int WATER_GRID = 64;         // cells per side of the simulation
-constexpr int WATER_FINE = 128;        // points per side of the derived heights and coordinates
+constexpr int WATER_GRID = 64;          // cells per side of the simulation
+constexpr int WATER_FINE = 128;         // points per side of the derived heights and coordinates
 constexpr float WATER_HALF_SIZE = 7.2f; // world units from the centre to each edge
 constexpr int WATER_DUMP_BYTES = 4104;  // minimum, maximum and one byte per cell
 
@@ -38,7 +38,8 @@ const float *water_buffer(int index);
 int water_current_buffer();
 // One derived height, row and column 0..WATER_FINE - 1.
 float water_fine_height(int row, int column);
-// Texture coordinates of the scene (unit 0) and of the environment map (unit 1), WATER_FINE x WATER_FINE.
+// Texture coordinates of the scene (unit 0) and of the environment map (unit 1), WATER_FINE x
+// WATER_FINE.
 const vec2 *water_scene_coords();
 const vec2 *water_env_coords();
 // Side of the square render target in pixels, 0 when released.

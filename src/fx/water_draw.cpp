@@ -23,11 +23,11 @@
 namespace {
 
 constexpr int F = WATER_FINE;
-constexpr int TARGET_SIZES[3] = {128, 256, 512}; // pixels on a side, by water detail
-constexpr float CELL = 2.f * WATER_HALF_SIZE / F;  // world units between sheet vertices
+constexpr int TARGET_SIZES[3] = {128, 256, 512};  // pixels on a side, by water detail
+constexpr float CELL = 2.f * WATER_HALF_SIZE / F; // world units between sheet vertices
 constexpr int STRIPS = F - 1;
 constexpr int STRIP_VERTICES = 2 * (F - 1);
-constexpr int STRIP_CELLS = F - 2; // quads along a strip
+constexpr int STRIP_CELLS = F - 2;                     // quads along a strip
 constexpr float NEAR_PLANE = 0.1f, FAR_PLANE = 5000.f; // world units, as the window's projection
 constexpr float FILTER_MARGIN_TEXELS = 2.f;
 
@@ -72,16 +72,30 @@ void load_target_projection() {
     const float g = cz / -WATER_HALF_SIZE;
     const float depth_scale = -(FAR_PLANE + NEAR_PLANE) / (FAR_PLANE - NEAR_PLANE);
     const float depth_offset = -2.f * FAR_PLANE * NEAR_PLANE / (FAR_PLANE - NEAR_PLANE);
-    const GLfloat m[16] = {g, 0.f, 0.f, 0.f, 0.f, g, 0.f, 0.f, cx / WATER_HALF_SIZE, cy / WATER_HALF_SIZE,
-                           depth_scale, -1.f, 0.f, 0.f, depth_offset, 0.f};
+    const GLfloat m[16] = {g,
+                           0.f,
+                           0.f,
+                           0.f,
+                           0.f,
+                           g,
+                           0.f,
+                           0.f,
+                           cx / WATER_HALF_SIZE,
+                           cy / WATER_HALF_SIZE,
+                           depth_scale,
+                           -1.f,
+                           0.f,
+                           0.f,
+                           depth_offset,
+                           0.f};
     glLoadMatrixf(m);
 }
 
 // The cells of the sheet under the arena, one more on every side: only
 // their pixels can pass the mask, so the rest of the sheet need not be drawn.
 struct cell_range {
-    int first_strip, last_strip;   // k, along world x
-    int first_cell, last_cell;     // i, along world y
+    int first_strip, last_strip; // k, along world x
+    int first_cell, last_cell;   // i, along world y
 };
 
 cell_range arena_cells() {
@@ -94,10 +108,11 @@ cell_range arena_cells() {
         max_y = std::max(max_y, current_arena->verts[v].y);
     }
     auto cell_of = [](float w, int offset, int last) {
-        return std::clamp(static_cast<int>(std::floor((w + WATER_HALF_SIZE) / CELL)) + offset, 0, last);
+        return std::clamp(static_cast<int>(std::floor((w + WATER_HALF_SIZE) / CELL)) + offset, 0,
+                          last);
     };
-    return {cell_of(min_x, -1, STRIPS - 1), cell_of(max_x, 1, STRIPS - 1), cell_of(min_y, -1, STRIP_CELLS - 1),
-            cell_of(max_y, 1, STRIP_CELLS - 1)};
+    return {cell_of(min_x, -1, STRIPS - 1), cell_of(max_x, 1, STRIPS - 1),
+            cell_of(min_y, -1, STRIP_CELLS - 1), cell_of(max_y, 1, STRIP_CELLS - 1)};
 }
 
 // The part of the target the sheet can sample this frame: every sample lies
@@ -232,7 +247,8 @@ void water_init() {
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
         glGenRenderbuffersEXT(1, &depth_buffer);
         glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, depth_buffer);
-        glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, target_size, target_size);
+        glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, target_size,
+                                 target_size);
     }
 
     glGenTextures(1, &target_texture);
@@ -241,11 +257,14 @@ void water_init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target_size, target_size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target_size, target_size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
 
     if (target_uses_fbo) {
-        glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, target_texture, 0);
-        glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, depth_buffer);
+        glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
+                                  target_texture, 0);
+        glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT,
+                                     GL_RENDERBUFFER_EXT, depth_buffer);
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     }
 }
@@ -285,5 +304,9 @@ void water_draw() {
     glPopAttrib();
 }
 
-int water_target_size() { return target_size; }
-unsigned water_target_texture() { return target_texture; }
+int water_target_size() {
+    return target_size;
+}
+unsigned water_target_texture() {
+    return target_texture;
+}

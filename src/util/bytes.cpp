@@ -13,7 +13,8 @@ void bytes_write_f32(FILE *file, float value) {
 
 float bytes_read_f32(const uint8_t *buffer) {
     const uint32_t bits = static_cast<uint32_t>(buffer[0]) | static_cast<uint32_t>(buffer[1]) << 8 |
-                          static_cast<uint32_t>(buffer[2]) << 16 | static_cast<uint32_t>(buffer[3]) << 24;
+                          static_cast<uint32_t>(buffer[2]) << 16 |
+                          static_cast<uint32_t>(buffer[3]) << 24;
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;

@@ -11,7 +11,9 @@
 
 namespace {
 
-void set_angles(const uint8_t bytes[8]) { ASSERT_EQ(background_restore(bytes), 8); }
+void set_angles(const uint8_t bytes[8]) {
+    ASSERT_EQ(background_restore(bytes), 8);
+}
 
 std::vector<uint8_t> dump_bytes() {
     FILE *file = std::tmpfile();

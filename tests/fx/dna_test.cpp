@@ -14,7 +14,9 @@ const float *strand_vertex(int strand, int ring, int vertex) {
     return dna_strand_vertices(strand) + (ring * RING_VERTICES + vertex) * FLOATS;
 }
 
-vec3 position_of(const float *v) { return {v[0], v[1], v[2]}; }
+vec3 position_of(const float *v) {
+    return {v[0], v[1], v[2]};
+}
 
 vec3 column(int sample, int axis) {
     vec3 c;
@@ -42,7 +44,8 @@ TEST(Dna, StrandsCloseWithoutASeamInBothDirections) {
     for (int strand = 0; strand < 2; strand++)
         for (int j = 0; j < RING_VERTICES; j++) {
             SCOPED_TRACE(testing::Message() << "strand " << strand << " vertex " << j);
-            const float *first = strand_vertex(strand, 0, j), *last = strand_vertex(strand, RINGS - 1, j);
+            const float *first = strand_vertex(strand, 0, j),
+                        *last = strand_vertex(strand, RINGS - 1, j);
             for (int k = 0; k < 6; k++) // position and normal
                 ASSERT_EQ(first[k], last[k]) << k;
             EXPECT_EQ(first[7], 0.f);
@@ -87,7 +90,8 @@ TEST(Dna, StrandsAreFlatRibbonsEitherSideOfTheKnot) {
         SCOPED_TRACE(i);
         const vec3 centre_a = ring_centre(0, i), centre_b = ring_centre(1, i);
         expect_near(vec3_scale(vec3_add(centre_a, centre_b), 0.5f), dna_knot_point(i), 1e-4f);
-        expect_near(centre_a, vec3_add(dna_knot_point(i), vec3_scale(column(i, 1), STRAND_OFFSET)), 1e-4f);
+        expect_near(centre_a, vec3_add(dna_knot_point(i), vec3_scale(column(i, 1), STRAND_OFFSET)),
+                    1e-4f);
         // Three times as wide along the twisted normal as along the binormal.
         const vec3 across = vec3_sub(position_of(strand_vertex(0, i, 2)), centre_a);
         const vec3 up = vec3_sub(position_of(strand_vertex(0, i, 0)), centre_a);
@@ -133,7 +137,8 @@ TEST(Dna, RungIsAPinchedTubeSpanningTheStrandCentres) {
 }
 
 TEST(Dna, EveryStrandVertexMovesEachTick) {
-    std::vector<float> before(dna_strand_vertices(0), dna_strand_vertices(0) + RINGS * RING_VERTICES * FLOATS);
+    std::vector<float> before(dna_strand_vertices(0),
+                              dna_strand_vertices(0) + RINGS * RING_VERTICES * FLOATS);
     dna_update();
     const float *after = dna_strand_vertices(0);
     for (int v = 0; v < RINGS * RING_VERTICES; v++) {

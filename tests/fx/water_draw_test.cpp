@@ -71,13 +71,44 @@ screen_box arena_on_screen() {
     screen_box box = {screen_width, screen_height, 0, 0};
     for (int i = 0; i < current_arena->num_verts; i++) {
         double x, y, z;
-        gluProject(current_arena->verts[i].x, current_arena->verts[i].y, 0.0, model, projection, viewport, &x, &y, &z);
+        gluProject(current_arena->verts[i].x, current_arena->verts[i].y, 0.0, model, projection,
+                   viewport, &x, &y, &z);
         box.left = std::min(box.left, static_cast<int>(x));
         box.bottom = std::min(box.bottom, static_cast<int>(y));
         box.right = std::max(box.right, static_cast<int>(x) + 1);
         box.top = std::max(box.top, static_cast<int>(y) + 1);
     }
     return box;
+}
+
+// Paints the whole render target a colour the backdrop never has.
+void spoil_target() {
+    const int n = water_target_size();
+    const std::vector<uint32_t> magenta(static_cast<size_t>(n) * n, 0xffff00ffu);
+    glBindTexture(GL_TEXTURE_2D, water_target_texture());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, n, n, GL_RGBA, GL_UNSIGNED_BYTE, magenta.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+// Draws the water alone from the camera of this moment; returns the colour and stencil of every
+// pixel.
+void draw_water_alone(frame_pixels *colour, std::vector<uint8_t> *stencil) {
+    setup_projection();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushMatrix();
+    glLoadIdentity();
+    camera_transform();
+    water_draw();
+    glPopMatrix();
+    glPopAttrib();
+    colour->resize(static_cast<size_t>(screen_width) * screen_height * 3);
+    stencil->resize(static_cast<size_t>(screen_width) * screen_height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, screen_width, screen_height, GL_RGB, GL_UNSIGNED_BYTE, colour->data());
+    glReadPixels(0, 0, screen_width, screen_height, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE,
+                 stencil->data());
 }
 
 } // namespace
@@ -160,10 +191,54 @@ TEST(WaterDraw, RipplesShowInsideTheArenaAndNowhereElse) {
         for (int x = 0; x < screen_width; x++) {
             const size_t p = (static_cast<size_t>(y) * screen_width + x) * 3;
             const bool changed = std::memcmp(&rippling[p], &still[p], 3) != 0;
-            const bool outside = x < box.left - 1 || x > box.right || y < box.bottom - 1 || y > box.top;
+            const bool outside =
+                x < box.left - 1 || x > box.right || y < box.bottom - 1 || y > box.top;
             outside_changed += changed && outside;
             inside_changed += changed && !outside;
         }
     EXPECT_EQ(outside_changed, 0);
     EXPECT_GT(inside_changed, 5000);
+}
+
+// The target is only rendered where the sheet can sample it: whatever the
+// rest of it holds never shows.
+TEST(WaterDraw, EverythingTheSheetSamplesIsRenderedEachFrame) {
+    play_first_wave();
+    for (bool rippling : {false, true}) {
+        SCOPED_TRACE(rippling ? "rippling" : "still");
+        if (rippling)
+            make_ripples();
+        else
+            make_still();
+        const frame_pixels fresh = draw_game_frame();
+        spoil_target();
+        EXPECT_EQ(compare_frames(fresh, draw_game_frame()).largest, 0);
+    }
+}
+
+// The backdrop is not drawn under the arena, so the sheet must cover every
+// pixel the mask lets through; the environment map keeps sheet pixels from
+// ever being black.
+TEST(WaterDraw, SheetCoversEveryArenaOfBothLevels) {
+    play_first_wave();
+    make_ripples();
+    arena *kept = current_arena;
+    for (int l = 0; l < NUM_LEVELS; l++)
+        for (int w = 0; w < levels[l]->num_waves; w++) {
+            SCOPED_TRACE(testing::Message() << "level " << l << " wave " << w);
+            current_arena = levels[l]->waves[w]->arena;
+            frame_pixels colour;
+            std::vector<uint8_t> stencil;
+            draw_water_alone(&colour, &stencil);
+            long masked = 0, black = 0;
+            for (size_t p = 0; p < stencil.size(); p++) {
+                if (!(stencil[p] & 1))
+                    continue;
+                masked++;
+                black += colour[3 * p] == 0 && colour[3 * p + 1] == 0 && colour[3 * p + 2] == 0;
+            }
+            EXPECT_GT(masked, 100000);
+            EXPECT_EQ(black, 0);
+        }
+    current_arena = kept;
 }

@@ -17,10 +17,16 @@ namespace {
 constexpr int GRID = 64;
 constexpr int FINE = 128;
 
-float cell(const float *buffer, int row, int column) { return buffer[row * GRID + column]; }
-float current(int row, int column) { return cell(water_buffer(water_current_buffer()), row, column); }
+float cell(const float *buffer, int row, int column) {
+    return buffer[row * GRID + column];
+}
+float current(int row, int column) {
+    return cell(water_buffer(water_current_buffer()), row, column);
+}
 // After a step, the buffer that is not current holds the newest state.
-const float *newest() { return water_buffer(1 - water_current_buffer()); }
+const float *newest() {
+    return water_buffer(1 - water_current_buffer());
+}
 
 bool all_zero(const float *buffer) {
     for (int i = 0; i < GRID * GRID; i++)
@@ -98,16 +104,16 @@ TEST(WaterSimulation, DisturbanceLandsInTheCellUnderThePoint) {
         vec2 point;
         int row, column; // -1: ignored
     } cases[] = {
-        {{-7.2f, 0.f}, 4, 36},     // the first row of the water
-        {{-7.2f, -7.2f}, 4, 4},    //
-        {{1.3f, -2.9f}, 41, 23},   // a point in general position
-        {{6.f, 6.f}, 62, 62},      // the last interior cell
-        {{6.2f, 0.f}, -1, -1},     // onto the border row, which never moves: dropped
-        {{0.f, 6.9f}, -1, -1},     // past the grid: dropped
-        {{7.2f, 0.f}, -1, -1},     // the far edge is outside the water
-        {{0.f, 7.5f}, -1, -1},     //
-        {{-7.3f, 1.f}, -1, -1},    //
-        {{NAN, 0.f}, -1, -1},      //
+        {{-7.2f, 0.f}, 4, 36},   // the first row of the water
+        {{-7.2f, -7.2f}, 4, 4},  //
+        {{1.3f, -2.9f}, 41, 23}, // a point in general position
+        {{6.f, 6.f}, 62, 62},    // the last interior cell
+        {{6.2f, 0.f}, -1, -1},   // onto the border row, which never moves: dropped
+        {{0.f, 6.9f}, -1, -1},   // past the grid: dropped
+        {{7.2f, 0.f}, -1, -1},   // the far edge is outside the water
+        {{0.f, 7.5f}, -1, -1},   //
+        {{-7.3f, 1.f}, -1, -1},  //
+        {{NAN, 0.f}, -1, -1},    //
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.point.x << ", " << c.point.y);
@@ -115,7 +121,8 @@ TEST(WaterSimulation, DisturbanceLandsInTheCellUnderThePoint) {
         water_disturb(&c.point, 250.f);
         for (int r = 0; r < GRID; r++)
             for (int col = 0; col < GRID; col++)
-                ASSERT_EQ(current(r, col), r == c.row && col == c.column ? -250.f : 0.f) << r << ", " << col;
+                ASSERT_EQ(current(r, col), r == c.row && col == c.column ? -250.f : 0.f)
+                    << r << ", " << col;
         ASSERT_TRUE(all_zero(water_buffer(1 - water_current_buffer())));
     }
 }
@@ -142,7 +149,8 @@ TEST(WaterSimulation, ANewShipRipplesTheWaterUnderIt) {
     for (int i = 0; i < 200 && !ship.alive; i++)
         driver_run_ticks(1);
     ASSERT_TRUE(ship.alive);
-    // The ship arrives at the centre after this tick's step: the disturbance waits in row 36, column 36.
+    // The ship arrives at the centre after this tick's step: the disturbance waits in row 36,
+    // column 36.
     EXPECT_EQ(current(36, 36), -800.f);
     enter_main_menu();
 }
@@ -158,8 +166,8 @@ TEST(WaterDump, RestingWaterDumpsAsZeros) {
 TEST(WaterDump, CellsAreScaledBetweenTheirMinimumAndMaximum) {
     water_reset();
     const vec2 low = {0.f, 0.f}, high = {-3.f, 4.f};
-    water_disturb(&low, 3000.f);   // cell (36, 36) at -3000
-    water_disturb(&high, -500.f);  // cell (22, 53) at 500
+    water_disturb(&low, 3000.f);  // cell (36, 36) at -3000
+    water_disturb(&high, -500.f); // cell (22, 53) at 500
     const std::vector<uint8_t> bytes = dump_bytes();
     ASSERT_EQ(bytes.size(), 4104u);
     const uint8_t header[8] = {0x00, 0x80, 0x3b, 0xc5, 0x00, 0x00, 0xfa, 0x43}; // -3000.0, 500.0

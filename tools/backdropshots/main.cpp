@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr float PATH_RADIUS = 3.f;        // world units
-constexpr float SHIP_SPEED = 0.2f;        // world units per tick
-constexpr float MOVE_DISTURBANCE = 50.f;  // what a moving ship asks of the water each tick
+constexpr float PATH_RADIUS = 3.f;       // world units
+constexpr float SHIP_SPEED = 0.2f;       // world units per tick
+constexpr float MOVE_DISTURBANCE = 50.f; // what a moving ship asks of the water each tick
 constexpr float EXPLOSION_DISTURBANCE = 3000.f;
 
 std::string out_dir;
@@ -39,7 +39,9 @@ void move_ship() {
 
 void save(const std::string &name) {
     const std::string path = out_dir + "/" + name;
-    std::printf("%s %s\n", image_write_png(driver_frame(), path.c_str()) ? "saved" : "could not write", path.c_str());
+    std::printf("%s %s\n",
+                image_write_png(driver_frame(), path.c_str()) ? "saved" : "could not write",
+                path.c_str());
 }
 
 // A part of the last frame enlarged, to look at edges pixel by pixel.
@@ -48,9 +50,11 @@ void save_zoom(const std::string &name, int left, int top, int size, int factor)
     image *zoom = image_new(size * factor, size * factor);
     for (int y = 0; y < size * factor; y++)
         for (int x = 0; x < size * factor; x++)
-            zoom->bits[y * size * factor + x] = frame->bits[(top + y / factor) * frame->width + left + x / factor];
+            zoom->bits[y * size * factor + x] =
+                frame->bits[(top + y / factor) * frame->width + left + x / factor];
     const std::string path = out_dir + "/" + name;
-    std::printf("%s %s\n", image_write_png(zoom, path.c_str()) ? "saved" : "could not write", path.c_str());
+    std::printf("%s %s\n", image_write_png(zoom, path.c_str()) ? "saved" : "could not write",
+                path.c_str());
     image_free(zoom);
 }
 

@@ -8,8 +8,8 @@
 // milliseconds, the processor time all the program's threads spent per
 // frame (the renderer's own threads included; unlike the wall clock it hardly
 // depends on what else the machine is doing), and the operator-new calls made
-// per frame (a frame should make none). Until the ship steers itself, a stand-in moves it in a circle
-// and disturbs the water as its movement does. Run it under Xvfb with
+// per frame (a frame should make none). Until the ship steers itself, a stand-in moves it in a
+// circle and disturbs the water as its movement does. Run it under Xvfb with
 // LIBGL_ALWAYS_SOFTWARE=1 for the software renderer.
 #include "app/driver.h"
 #include "app/game_state.h"
@@ -111,8 +111,12 @@ void *operator new(std::size_t size) {
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+void operator delete(void *p) noexcept {
+    std::free(p);
+}
+void operator delete(void *p, std::size_t) noexcept {
+    std::free(p);
+}
 
 int main(int argc, char **argv) {
     if (argc < 2 || argc > 3) {
@@ -127,7 +131,8 @@ int main(int argc, char **argv) {
     driver_start(argv[1], nullptr);
     const int has_fbo = options.general->has_fbo;
     std::printf("renderer: %s\n", reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
-    std::printf("window 800 x 600, %d frames per row after %d to warm up\n\n", frames, WARM_UP_FRAMES);
+    std::printf("window 800 x 600, %d frames per row after %d to warm up\n\n", frames,
+                WARM_UP_FRAMES);
 
     start_game();
     while (inner_state.state != IS_IN_GAME)
@@ -136,7 +141,8 @@ int main(int argc, char **argv) {
 
     static const char *detail_names[] = {"LOW", "MEDIUM", "HIGH"};
     print_load();
-    std::printf("| water detail | texture path | median ms | p99 ms | processor ms (median) | new per frame |\n");
+    std::printf("| water detail | texture path | median ms | p99 ms | processor ms (median) | new "
+                "per frame |\n");
     std::printf("|---|---|---|---|---|---|\n");
     for (int fbo = has_fbo; fbo >= 0; fbo--)
         for (int detail = 2; detail >= 0; detail--) {
