@@ -72,22 +72,13 @@ void load_target_projection() {
     const float g = cz / -WATER_HALF_SIZE;
     const float depth_scale = -(FAR_PLANE + NEAR_PLANE) / (FAR_PLANE - NEAR_PLANE);
     const float depth_offset = -2.f * FAR_PLANE * NEAR_PLANE / (FAR_PLANE - NEAR_PLANE);
-    const GLfloat m[16] = {g,
-                           0.f,
-                           0.f,
-                           0.f,
-                           0.f,
-                           g,
-                           0.f,
-                           0.f,
-                           cx / WATER_HALF_SIZE,
-                           cy / WATER_HALF_SIZE,
-                           depth_scale,
-                           -1.f,
-                           0.f,
-                           0.f,
-                           depth_offset,
-                           0.f};
+    // Column by column.
+    // clang-format off
+    const GLfloat m[16] = {g, 0.f, 0.f, 0.f,
+                           0.f, g, 0.f, 0.f,
+                           cx / WATER_HALF_SIZE, cy / WATER_HALF_SIZE, depth_scale, -1.f,
+                           0.f, 0.f, depth_offset, 0.f};
+    // clang-format on
     glLoadMatrixf(m);
 }
 
@@ -177,7 +168,7 @@ void render_target(int level, const cell_range &cells) {
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     } else {
         glBindTexture(GL_TEXTURE_2D, target_texture);
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, target_size, target_size);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x, y, x, y, width, height);
     }
 }
 
