@@ -209,14 +209,19 @@ void draw_sheet(const cell_range &cells) {
     glTexCoordPointer(2, GL_FLOAT, 0, water_env_coords());
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, sheet_positions);
-    // The strips under the arena, in one call.
+    // The strips under the arena, in one call where the driver can.
     const int strips = cells.last_strip - cells.first_strip + 1;
     for (int k = cells.first_strip; k <= cells.last_strip; k++) {
         strip_counts[k] = 2 * (cells.last_cell - cells.first_cell + 2);
         strip_starts[k] = &strip_indices[k][2 * cells.first_cell];
     }
-    glMultiDrawElements(GL_TRIANGLE_STRIP, &strip_counts[cells.first_strip], GL_UNSIGNED_SHORT,
-                        &strip_starts[cells.first_strip], strips);
+    if (glMultiDrawElements) {
+        glMultiDrawElements(GL_TRIANGLE_STRIP, &strip_counts[cells.first_strip], GL_UNSIGNED_SHORT,
+                            &strip_starts[cells.first_strip], strips);
+    } else {
+        for (int k = cells.first_strip; k <= cells.last_strip; k++)
+            glDrawElements(GL_TRIANGLE_STRIP, strip_counts[k], GL_UNSIGNED_SHORT, strip_starts[k]);
+    }
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glClientActiveTextureARB(GL_TEXTURE0_ARB);
