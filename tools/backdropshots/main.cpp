@@ -8,6 +8,7 @@
 // disturbs the water the way its movement does. Needs an X display.
 #include "app/driver.h"
 #include "app/game_state.h"
+#include "common/stand_in_pilot.h"
 #include "app/options.h"
 #include "entities/settings.h"
 #include "entities/ship.h"
@@ -15,16 +16,11 @@
 #include "game/in_game.h"
 #include "gfx/image.h"
 
-#include <SDL/SDL.h>
-#include <cmath>
 #include <cstdio>
 #include <string>
 
 namespace {
 
-constexpr float PATH_RADIUS = 3.f;       // world units
-constexpr float SHIP_SPEED = 0.2f;       // world units per tick
-constexpr float MOVE_DISTURBANCE = 50.f; // what a moving ship asks of the water each tick
 constexpr float EXPLOSION_DISTURBANCE = 3000.f;
 
 std::string out_dir;
@@ -32,9 +28,7 @@ int path_tick = 0;
 
 // The stand-in for the ship's own steering: one step along a circle.
 void move_ship() {
-    const float angle = path_tick++ * SHIP_SPEED / PATH_RADIUS;
-    ship.pos = {PATH_RADIUS * std::cos(angle), PATH_RADIUS * std::sin(angle)};
-    water_disturb(&ship.pos, MOVE_DISTURBANCE);
+    stand_in_pilot_step(path_tick++);
 }
 
 void save(const std::string &name) {

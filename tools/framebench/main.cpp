@@ -13,6 +13,7 @@
 // LIBGL_ALWAYS_SOFTWARE=1 for the software renderer.
 #include "app/driver.h"
 #include "app/game_state.h"
+#include "common/stand_in_pilot.h"
 #include "app/options.h"
 #include "entities/settings.h"
 #include "entities/ship.h"
@@ -34,9 +35,6 @@ namespace {
 
 std::atomic<long> new_calls{0};
 
-constexpr float PATH_RADIUS = 3.f;       // world units
-constexpr float SHIP_SPEED = 0.2f;       // world units per tick
-constexpr float MOVE_DISTURBANCE = 50.f; // what a moving ship asks of the water each tick
 constexpr int WARM_UP_FRAMES = 30;
 constexpr int DEFAULT_FRAMES = 300;
 constexpr int WAVE_TIMER_HELD = 1000; // ticks: keeps the wave from running out during the runs
@@ -44,9 +42,7 @@ constexpr int WAVE_TIMER_HELD = 1000; // ticks: keeps the wave from running out 
 int path_tick = 0;
 
 void move_ship() {
-    const float angle = path_tick++ * SHIP_SPEED / PATH_RADIUS;
-    ship.pos = {PATH_RADIUS * std::cos(angle), PATH_RADIUS * std::sin(angle)};
-    water_disturb(&ship.pos, MOVE_DISTURBANCE);
+    stand_in_pilot_step(path_tick++);
 }
 
 double percentile(std::vector<double> v, double p) {
