@@ -134,6 +134,11 @@ int main(int argc, char **argv) {
     while (inner_state.state != IS_IN_GAME)
         driver_run_ticks(1);
     driver_set_drawing(1);
+    // The renderer compiles code for each new drawing state the first time it
+    // meets it; a run through every configuration first keeps that out of the figures.
+    for (int fbo = has_fbo; fbo >= 0; fbo--)
+        for (int detail = 2; detail >= 0; detail--)
+            run(detail, fbo, WARM_UP_FRAMES);
 
     static const char *detail_names[] = {"LOW", "MEDIUM", "HIGH"};
     print_load();
