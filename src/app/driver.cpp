@@ -5,19 +5,19 @@
 #include "app/input.h"
 #include "app/main.h"
 #include "app/options.h"
+#include "gfx/image.h"
 
 #include "app/display.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 #include <SDL/SDL.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <png.h>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -29,6 +29,8 @@ int16_t axes[NUM_PAD_AXES];
 int axis_count = 0;
 main_loop_io io;
 std::string previous_directory;
+bool capturing = false;
+image *frame = nullptr;
 
 int script_poll(SDL_Event *event) {
     if (pending.empty())
@@ -51,6 +53,28 @@ void key_event(int type, int key) {
     e.type = static_cast<Uint8>(type);
     e.key.keysym.sym = static_cast<SDLKey>(key);
     pending.push_back(e);
+}
+
+// Keeps the frame before it is swapped away, when asked.
+void capture_and_swap() {
+    if (capturing) {
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        const int width = viewport[2], height = viewport[3];
+        if (!frame || frame->width != width || frame->height != height) {
+            image_free(frame);
+            frame = image_new(width, height);
+        }
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, frame->bits);
+        // OpenGL rows run bottom up; the image's run top down.
+        for (int y = 0; y < height / 2; y++)
+            std::swap_ranges(&frame->bits[static_cast<size_t>(y) * width],
+                             &frame->bits[static_cast<size_t>(y + 1) * width],
+                             &frame->bits[static_cast<size_t>(height - 1 - y) * width]);
+    }
+    sdl_loop_io.swap_buffers();
 }
 
 } // namespace
@@ -77,6 +101,7 @@ void driver_start(const char *root, const options_record *forced) {
     io.get_ticks = script_ticks;
     io.delay = script_delay;
     io.read_pad_axes = script_axes;
+    io.swap_buffers = capture_and_swap;
     io.draw = 0;
     pending.clear();
     clock_ms = CLOCK_START;
@@ -84,6 +109,9 @@ void driver_start(const char *root, const options_record *forced) {
 }
 
 void driver_stop() {
+    image_free(frame);
+    frame = nullptr;
+    capturing = false;
     main_shutdown();
     if (chdir(previous_directory.c_str()) != 0)
         fatal_error("driver: cannot change back into %s", previous_directory.c_str());
@@ -123,6 +151,10 @@ void driver_set_pad_axes(const int16_t *values, int count) {
 
 void driver_set_drawing(int on) { io.draw = on; }
 
+void driver_set_capture(int on) { capturing = on != 0; }
+
+const image *driver_frame() { return frame; }
+
 void driver_pass(int ticks) {
     GAME_ASSERT(ticks >= 1 && ticks <= MAX_TICKS_PER_PASS);
     clock_ms = main_last_tick_time() + TICK_MS * static_cast<uint32_t>(ticks);
@@ -134,23 +166,4 @@ void driver_run_ticks(int count) {
         driver_pass(1);
 }
 
-bool driver_save_frame(const char *path) {
-    std::vector<unsigned char> pixels(static_cast<size_t>(screen_width) * screen_height * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, screen_width, screen_height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    FILE *file = std::fopen(path, "wb");
-    if (!file)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, file);
-    png_set_IHDR(png, info, screen_width, screen_height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = screen_height - 1; y >= 0; y--) // OpenGL rows run bottom up
-        png_write_row(png, &pixels[static_cast<size_t>(y) * screen_width * 3]);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
-}
+bool driver_save_frame(const char *path) { return frame && image_write_png(frame, path); }

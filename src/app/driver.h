@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+struct image;
 struct options_record;
 
 // Starts the game from root (the folder that holds data/) with the given
@@ -25,10 +26,14 @@ void driver_set_pad_axes(const int16_t *axes, int count);
 
 // Whether passes draw (and swap) their frame; off by default for speed.
 void driver_set_drawing(int on);
+// Whether each drawn frame is kept, read back just before its swap; off by default.
+void driver_set_capture(int on);
+// The last frame kept (top row first, window size), or null before the first.
+const image *driver_frame();
 // One pass of the main loop that runs ticks ticks (1 to 5).
 void driver_pass(int ticks);
 // count passes of one tick each.
 void driver_run_ticks(int count);
-// Saves the frame the last drawn pass left in the back buffer as an RGB PNG
-// of the window's size; false if the file cannot be written.
+// Saves the last kept frame (see driver_set_capture) as a PNG; false when no
+// frame was kept or the file cannot be written.
 bool driver_save_frame(const char *path);

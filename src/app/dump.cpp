@@ -2,7 +2,9 @@
 // ends at once) and Tab records nothing.
 #include "app/dump.h"
 
-void demo_enter() {}
+#include "fx/water.h"
+
+void demo_enter() { water_reset(); }
 int demo_at_end() { return 1; }
 void demo_play_tick() {}
 long demo_position() { return 0; }

@@ -20,6 +20,7 @@
 #include "entities/settings.h"
 #include "entities/ship.h"
 #include "fx/background.h"
+#include "fx/bubbles.h"
 #include "fx/explosion.h"
 #include "fx/water.h"
 #include "game/hud.h"
@@ -160,9 +161,19 @@ void load_modules() {
     explosions_init();
     background_init();
     water_init();
-    // bubbles_init() goes here once the bubbles exist; the demo recording and
-    // the credits (nothing to load) follow.
+    bubbles_init();
+    // The demo recording and the credits (nothing to load) follow.
     SDL_SetCursor(cursor_from_png(CURSOR_FILE));
+}
+
+// SDL 1.2 on top of SDL 2 can draw the window through a framebuffer object of
+// its own, which it scales onto the screen at each swap. Binding framebuffer 0
+// must then mean that framebuffer, not the bare window, so the binding goes
+// through SDL's own entry point, which knows; with a plain SDL 1.2 it is the
+// driver's function as before.
+void bind_framebuffers_through_sdl() {
+    if (void *bind = SDL_GL_GetProcAddress("glBindFramebufferEXT"))
+        __glewBindFramebufferEXT = reinterpret_cast<PFNGLBINDFRAMEBUFFEREXTPROC>(bind);
 }
 
 void set_base_gl_state() {
@@ -206,6 +217,7 @@ void main_startup(const command_line_switches *switches, const options_record *f
         fatal_error("glewInit failed: %s", reinterpret_cast<const char *>(glewGetErrorString(glew_status)));
     if (!extension_offered("GL_ARB_multitexture"))
         fatal_error("multitexture not supported");
+    bind_framebuffers_through_sdl();
     report_extensions();
 
     set_base_gl_state();
@@ -224,6 +236,7 @@ void main_shutdown() {
     audio_shutdown();
     background_release();
     water_release();
+    bubbles_release();
     foes_free();
     shader_programs_destroy();
     shader_context_destroy();

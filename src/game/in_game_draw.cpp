@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr float BACKDROP_DISTANCE = 25.f;
 constexpr int WAVE_TURN_START = 36; // tics of the wave transition when the backdrop starts to turn
 constexpr float WAVE_TURN_TICKS = 35.f;
 constexpr float FLASH_TICKS = 20.f;
@@ -143,10 +142,10 @@ void backdrop_orientation() {
         tilt = (1.f - b) * tilt + b * other->center.x;
         turn = (1.f - b) * turn + b * other->center.y;
     }
-    glTranslatef(0.f, 0.f, -BACKDROP_DISTANCE);
+    glTranslatef(0.f, 0.f, -BACKDROP_CENTRE_DISTANCE);
     glRotatef(-tilt, 1.f, 0.f, 0.f);
     glRotatef(-turn, 0.f, 1.f, 0.f);
-    glTranslatef(0.f, 0.f, BACKDROP_DISTANCE);
+    glTranslatef(0.f, 0.f, BACKDROP_CENTRE_DISTANCE);
 }
 
 float backdrop_fade() {

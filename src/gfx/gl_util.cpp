@@ -71,6 +71,8 @@ int texture_load_png(const char *path) { return texture_register(image_make_from
 
 unsigned texture_gl_id(int handle) { return entry_of(handle)->gl_texture_id; }
 
+const image *texture_image(int handle) { return entry_of(handle)->source; }
+
 void texture_release_all() {
     for (int i = 0; i < count; i++) {
         glDeleteTextures(1, &table[i].gl_texture_id);
@@ -100,6 +102,12 @@ void texture_table_free() {
 int texture_table_count() { return count; }
 
 int texture_table_capacity() { return capacity; }
+
+const void *gl_array_pointer(const void *memory, unsigned long offset, int in_buffer) {
+    if (in_buffer)
+        return reinterpret_cast<const void *>(offset);
+    return static_cast<const char *>(memory) + offset;
+}
 
 void gl_set_material(const material *m, float alpha) {
     const GLfloat diffuse[4] = {m->diffuse[0], m->diffuse[1], m->diffuse[2], alpha};

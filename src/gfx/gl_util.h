@@ -19,6 +19,8 @@ unsigned texture_upload(const image *img);
 int texture_register(image *img);
 int texture_load_png(const char *path);
 unsigned texture_gl_id(int handle);
+// The picture a texture was made from, kept for the whole run.
+const image *texture_image(int handle);
 // Deletes every OpenGL texture; the images stay for texture_restore_all.
 void texture_release_all();
 void texture_restore_all();
@@ -26,6 +28,11 @@ void texture_restore_all();
 void texture_table_free();
 int texture_table_count();
 int texture_table_capacity();
+
+// Where an array starts for glVertexPointer and its siblings: offset bytes
+// into the bound buffer object when the array lives in one, otherwise into
+// the array in memory (the buffer holding a copy of it).
+const void *gl_array_pointer(const void *memory, unsigned long offset, int in_buffer);
 
 // Front and back diffuse and specular with the given alpha, and shininess; ambient is left alone.
 void gl_set_material(const material *m, float alpha);

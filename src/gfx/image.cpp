@@ -1,4 +1,4 @@
-// PNG decoding through libpng into RGBA images.
+// PNG decoding through libpng into RGBA images, and the encoding back.
 #include "gfx/image.h"
 
 #include "app/fatal.h"
@@ -99,4 +99,50 @@ void image_free(image *img) {
         return;
     delete[] img->bits;
     delete img;
+}
+
+namespace {
+
+// Everything that needs cleaning up when libpng jumps out with an error.
+struct png_writer {
+    FILE *file = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+
+    ~png_writer() {
+        if (png)
+            png_destroy_write_struct(&png, info ? &info : nullptr);
+        if (file)
+            std::fclose(file);
+    }
+};
+
+bool write_png(png_writer *writer, const image *img) {
+    if (setjmp(png_jmpbuf(writer->png)))
+        return false;
+    png_init_io(writer->png, writer->file);
+    png_set_IHDR(writer->png, writer->info, img->width, img->height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(writer->png, writer->info);
+    // The pixel words already hold R, G, B, A in memory order.
+    for (int y = 0; y < img->height; y++)
+        png_write_row(writer->png, reinterpret_cast<png_bytep>(&img->bits[static_cast<size_t>(y) * img->width]));
+    png_write_end(writer->png, nullptr);
+    return true;
+}
+
+} // namespace
+
+int image_write_png(const image *img, const char *path) {
+    png_writer writer;
+    writer.file = std::fopen(path, "wb");
+    if (!writer.file)
+        return 0;
+    writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!writer.png)
+        return 0;
+    writer.info = png_create_info_struct(writer.png);
+    if (!writer.info)
+        return 0;
+    return write_png(&writer, img) && std::fflush(writer.file) == 0 ? 1 : 0;
 }

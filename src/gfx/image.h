@@ -15,3 +15,6 @@ image *image_make_from_png(const char *path);
 // An image of the given size with its pixels set to 0, for pictures the program draws itself.
 image *image_new(int width, int height);
 void image_free(image *img);
+// Encodes an image as an 8-bit RGBA PNG file, for tools that save what the
+// game drew; 1 on success, 0 when the file cannot be written.
+int image_write_png(const image *img, const char *path);

@@ -10,6 +10,16 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # Copies the game's data into the scratch folder.
 copy_data() { cp -r "$source_dir/data" "$scratch/data"; rm -f "$scratch"/data/options.txt "$scratch"/data/highscores.txt; }
 
+# Paints the backdrop's pictures black (same sizes, RGBA), so that what a test
+# finds bright on screen is the game's own: ship, shots, texts, menus.
+blank_backdrop() {
+  local picture
+  for picture in bg dna-texture envmap halo sphere-texture; do
+    convert "$scratch/data/$picture.png" -fill black -colorize 100 "PNG32:$scratch/data/$picture.png" ||
+      fail "cannot blank $picture.png"
+  done
+}
+
 # Starts the game in the background from the scratch folder; sets game_pid.
 # Sound goes to OpenAL Soft's null back end unless game_audio names another.
 start_game() {

@@ -17,6 +17,8 @@ for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$scratch/display")
 
 copy_data
+# The backdrop seen through the water would drown the ship's pixels.
+blank_backdrop
 # Keyboard controls (W A S D to fly, the arrows to fire) in an 800 x 600 window.
 {
   echo "control-type 0"

@@ -10,6 +10,8 @@ set -u
 . "$(dirname "$0")/common.bash"
 use_private_display
 copy_data
+# Bright stars of the backdrop would pass for text.
+blank_backdrop
 # The default options, but windowed: full screen on a bare X server is
 # whatever the SDL layer makes of it.
 {

@@ -7,6 +7,7 @@
 #include "game/in_game_text.h"
 #include "game_flow_support.h"
 #include "play_support.h"
+#include "util/rand.h"
 
 #include <cmath>
 #include <string>
@@ -32,6 +33,9 @@ std::vector<std::string> field_texts() {
 
 TEST_F(InPlay, APowerupDriftsSlowlyAndStaysInsideTheWalls) {
     ship.pos = {0.f, -5.5f};
+    // The drift directions are the only draws that matter here; a fixed seed
+    // keeps every power-up clear of the ship whatever drew before.
+    rand_seed(4);
     const vec2 spots[] = {{6.5f, 5.5f},  {-6.5f, 5.5f}, {6.5f, 0.f},
                           {-6.5f, -5.f}, {0.f, 5.5f},   {3.f, 2.f}};
     for (const vec2 &spot : spots)

@@ -7,6 +7,7 @@
 #include "entities/ship.h"
 #include "game/in_game.h"
 #include "game/scoring.h"
+#include "gfx/image.h"
 
 #include <cstdio>
 #include <string>
@@ -33,6 +34,8 @@ int main(int argc, char **argv) {
     }
     const std::string out = argv[2];
     driver_start(argv[1], nullptr);
+    driver_set_capture(1);
+    driver_set_capture(1);
     start_game();
     shoot(out, "get-ready.png", 30);
     shoot(out, "in-play.png", 100);

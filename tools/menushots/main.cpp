@@ -55,6 +55,7 @@ int main(int argc, char **argv) {
     }
     out_dir = argv[2];
     driver_start(argv[1], nullptr);
+    driver_set_capture(1);
 
     enter_main_menu();
     driver_run_ticks(19);

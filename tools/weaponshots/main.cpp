@@ -61,6 +61,7 @@ int main(int argc, char **argv) {
     }
     out_dir = argv[2];
     driver_start(argv[1], nullptr);
+    driver_set_capture(1);
     start_game();
 
     // The first ship arrives at tic 40 in a burst, shielded.
