@@ -395,9 +395,8 @@ int foes_restore(const uint8_t *buffer) {
     GAME_ASSERT(count >= 0 && count <= MAX_FOES);
     const uint8_t *record = buffer + 4;
     for (int i = 0; i < MAX_FOES; i++) {
-        foe &f = foes[i];
         if (i >= count) {
-            f.common.active = 0;
+            foes[i].common.active = 0;
             continue;
         }
         uint32_t words[FOE_RECORD_WORDS];
@@ -405,6 +404,7 @@ int foes_restore(const uint8_t *buffer) {
             w = static_cast<uint32_t>(le_read_i32(record));
             record += 4;
         }
+        foe f;
         std::memcpy(&f, words, sizeof words);
         // The kind indexes the kind table, and a trail's counters index the trail.
         GAME_ASSERT(f.common.type >= 0 && f.common.type < NUM_FOE_KINDS);
@@ -413,6 +413,7 @@ int foes_restore(const uint8_t *buffer) {
             GAME_ASSERT(h.trail_count >= 0 && h.trail_count <= FOE_TRAIL_POINTS);
             GAME_ASSERT(h.trail_head >= 0 && h.trail_head < FOE_TRAIL_POINTS);
         }
+        foes[i] = f;
     }
     active_foes = count;
     return 4 + FOE_DUMP_RECORD_BYTES * count;

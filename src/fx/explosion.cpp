@@ -80,11 +80,11 @@ int explosions_restore(const uint8_t *buffer) {
     GAME_ASSERT(count >= 0 && count <= MAX_EXPLOSIONS);
     const uint8_t *record = buffer + 4;
     for (int i = 0; i < MAX_EXPLOSIONS; i++) {
-        explosion &e = explosions[i];
         if (i >= count) {
-            e.active = 0;
+            explosions[i].active = 0;
             continue;
         }
+        explosion e;
         e.active = le_read_i32(record);
         e.size = le_read_f32(record + 4);
         e.angle = le_read_f32(record + 8);
@@ -95,6 +95,7 @@ int explosions_restore(const uint8_t *buffer) {
         // A recorded kind outside the table, or no life, would break the drawing.
         GAME_ASSERT(e.type >= 0 && e.type < NUM_EXPLOSION_KINDS);
         GAME_ASSERT(e.lifetime > 0);
+        explosions[i] = e;
         record += EXPLOSION_DUMP_RECORD_BYTES;
     }
     return 4 + EXPLOSION_DUMP_RECORD_BYTES * count;
