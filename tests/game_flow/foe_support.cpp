@@ -19,7 +19,7 @@ std::string one_wave(int max_foes, const std::string &events, const std::string 
     return text.str();
 }
 
-void FoePlay::play(const std::string &level_text) {
+void FoePlay::play(const std::string &level_text, int start_wave) {
     scratch_dir dir;
     write_file(dir.file("level.txt"), level_text);
     own = level_load(dir.file("level.txt").c_str());
@@ -31,7 +31,7 @@ void FoePlay::play(const std::string &level_text) {
     release_all_keys();
     options.general->all_powerups = 0;
     options.general->god_mode = 1;
-    new_game(0, 0);
+    new_game(0, start_wave);
     ASSERT_TRUE(run_until_state(IS_IN_GAME, 100));
 }
 

@@ -21,9 +21,9 @@ std::string one_wave(int max_foes, const std::string &events,
 class FoePlay : public ::testing::Test {
   protected:
     void TearDown() override;
-    // Replaces level 0 with the text and starts a game on it; fails the test
-    // if the game does not reach play.
-    void play(const std::string &level_text);
+    // Replaces level 0 with the text and starts a game on it at the given
+    // wave; fails the test if the game does not reach play.
+    void play(const std::string &level_text, int start_wave = 0);
     // Places a foe at pos (and counts it into the wave); fails if the pool is full.
     foe *place(int type, vec2 pos);
 

@@ -36,13 +36,8 @@ TEST_F(PilotWave, APilotClearsWavesOfTheShippedFirstLevelAndTheScoreAddsUp) {
     const std::string shipped = read_file(source_path("data/level-0.txt"));
     for (const wave_case &c : cases) {
         SCOPED_TRACE(::testing::Message() << "wave " << c.wave + 1);
-        play(shipped);
+        play(shipped, c.wave);
         options.general->god_mode = 0;
-        // Straight to the wave under test, as a new game does when told to start there.
-        if (c.wave > 0) {
-            gc.cur_wave = c.wave;
-            wave_start();
-        }
         const int foes = levels[0]->waves[c.wave]->foe_count;
         const int lives = gc.lives;
         pilot_start(c.seed, &PILOT_STANDARD_SKILL);
