@@ -133,6 +133,26 @@ int main(int argc, char **argv) {
     driver_run_ticks(7);
     snap("explosion-kinds.png");
 
+    // Evolved ducks (outer ring) and ninjas (inner ring) heading outwards in
+    // eight directions: how they look whichever way they fly.
+    clear_arena();
+    for (int i = 0; i < 8; i++) {
+        const float a = 2.f * static_cast<float>(M_PI) * i / 8.f;
+        const vec2 d = {std::cos(a), std::sin(a)};
+        for (int type : {FOE_EVOLVED_DUCK, FOE_NINJA}) {
+            const float r = type == FOE_EVOLVED_DUCK ? 3.4f : 1.8f;
+            const vec2 p = {ship.pos.x + r * d.x, ship.pos.y + r * d.y};
+            if (foe *f = foe_spawn(type, &p)) {
+                f->common.vel = vec2_scale(d, 0.12f);
+                f->common.age = 30;
+            }
+        }
+    }
+    driver_run_ticks(1);
+    snap("headings.png");
+    clear_arena();
+    driver_run_ticks(30);
+
     // A fresh bomber flashes as it arrives.
     driver_run_ticks(30);
     const vec2 at = {ship.pos.x + 2.5f, ship.pos.y};
