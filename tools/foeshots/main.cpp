@@ -4,9 +4,11 @@
 // from cyan and then in their own colours, evolved ducks and ninjas with
 // their trails, a brute's dark-red flash, a jarhead spinning out and glowing,
 // a bomber's flash, a ninja's spin, foes dying (early, middle and late in
-// their explosions), the five explosion kinds side by side, and the spawn
-// flares of a real wave. The ship is kept from harm (god mode) so the script
-// runs the same every time. Needs an X display (xvfb-run works).
+// their explosions), the five explosion kinds side by side, the spawn flares
+// of a real wave, evolved ducks and ninjas at eight headings, a bomber's
+// flash, and the scripted pilot fighting the second wave. Until the pilot
+// takes over the ship is kept from harm (god mode) so the script runs the
+// same every time. Needs an X display (xvfb-run works).
 #include "app/driver.h"
 #include "app/game_state.h"
 #include "app/options.h"
@@ -15,6 +17,7 @@
 #include "entities/ship.h"
 #include "fx/explosion.h"
 #include "game/in_game.h"
+#include "pilot.h"
 
 #include <cmath>
 #include <cstdio>
@@ -159,6 +162,19 @@ int main(int argc, char **argv) {
     foe_spawn(FOE_BOMBER, &at);
     driver_run_ticks(3);
     snap("bomber-flash.png");
+
+    // The scripted pilot at work on the second wave of the first level.
+    options.general->god_mode = 0;
+    options.general->start_wave = 1;
+    start_game();
+    run_until(IS_IN_GAME);
+    pilot_start(7u, &PILOT_STANDARD_SKILL);
+    for (int t = 0; t < 220; t++) {
+        pilot_step();
+        driver_pass(1);
+    }
+    snap("pilot-wave.png");
+    pilot_stop();
 
     driver_stop();
     return 0;
