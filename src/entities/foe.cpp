@@ -25,11 +25,11 @@
 namespace {
 
 constexpr float TWO_PI = 2.f * static_cast<float>(M_PI);
-constexpr float WALL_SPAWN_INSET = 1.5f;  // radii in from a wall
-constexpr float MIN_DRIFT = 0.05f;        // units per tick of a new foe
+constexpr float WALL_SPAWN_INSET = 1.5f; // radii in from a wall
+constexpr float MIN_DRIFT = 0.05f;       // units per tick of a new foe
 constexpr float DRIFT_RANGE = 0.05f;
-constexpr float MAX_SPAWN_SPIN = 5.f;     // degrees per tick
-constexpr float SPAWN_FLARE_SIZE = 3.f;   // radii
+constexpr float MAX_SPAWN_SPIN = 5.f;   // degrees per tick
+constexpr float SPAWN_FLARE_SIZE = 3.f; // radii
 constexpr int SPAWN_FLARE_TICKS = 20;
 constexpr float SPAWN_DISTURBANCE = 300.f;
 
@@ -277,9 +277,8 @@ void foe_remove(foe *f) {
 
 void foe_explode(foe *f, float scale) {
     const vec2 pos = f->common.pos;
-    const int particles =
-        static_cast<int>((static_cast<int>(rand_int(DEATH_PARTICLES_RANGE)) + DEATH_PARTICLES_MIN) *
-                         scale);
+    const int particles = static_cast<int>(
+        (static_cast<int>(rand_int(DEATH_PARTICLES_RANGE)) + DEATH_PARTICLES_MIN) * scale);
     for (int i = 0; i < particles; i++) {
         particle *p = particle_alloc();
         if (!p)
@@ -293,9 +292,8 @@ void foe_explode(foe *f, float scale) {
         p->speed = scale * (0.15f + 0.05f * rand_float());
         p->decay = 0.9f;
     }
-    const int sprites =
-        static_cast<int>((static_cast<int>(rand_int(DEATH_SPRITES_RANGE)) + DEATH_SPRITES_MIN) *
-                         scale);
+    const int sprites = static_cast<int>(
+        (static_cast<int>(rand_int(DEATH_SPRITES_RANGE)) + DEATH_SPRITES_MIN) * scale);
     const float g = DEATH_SPREAD * scale;
     for (int i = 0; i < sprites; i++) {
         const float x = pos.x + g * rand_float() - g / 2.f;

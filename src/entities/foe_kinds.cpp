@@ -16,35 +16,35 @@ namespace {
 constexpr float DEGREES_PER_RADIAN = 180.f / static_cast<float>(M_PI);
 
 // Jarheads.
-constexpr float JARHEAD_PULL = 0.0003f;    // of the offset to the ship, per tick
-constexpr float SPIN_SPEED_LIMIT = 0.22f;  // units per tick while spinning
-constexpr float JARHEAD_RECOIL = 0.1f;     // of the ship's position vector
-constexpr float JARHEAD_PUSH = 0.02f;      // units per tick
+constexpr float JARHEAD_PULL = 0.0003f;   // of the offset to the ship, per tick
+constexpr float SPIN_SPEED_LIMIT = 0.22f; // units per tick while spinning
+constexpr float JARHEAD_RECOIL = 0.1f;    // of the ship's position vector
+constexpr float JARHEAD_PUSH = 0.02f;     // units per tick
 constexpr float SPIN_FACTOR_AT_HIT = -4.f;
-constexpr float SPIN_TURN_MIN = 0.2f;      // radians per tick
+constexpr float SPIN_TURN_MIN = 0.2f; // radians per tick
 constexpr float SPIN_TURN_RANGE = 0.2f;
 constexpr int SPIN_EXHAUST_PALETTE = 3;
-constexpr int BOMB_CHANCE = 20;            // one tick in this many drops a due bomb
+constexpr int BOMB_CHANCE = 20; // one tick in this many drops a due bomb
 
 // Brutes.
 constexpr float BRUTE_PULL = 0.004f;
 constexpr float BRUTE_DAMPING = 0.7f;
-constexpr float BRUTE_SPIN_LIMIT = 5.f;    // degrees per tick above which the spin decays
-constexpr float BRUTE_KNOCK_BACK = 0.3f;   // units per tick
-constexpr float BRUTE_KNOCK_SPREAD = 5.f;  // sideways share, -2.5 to 2.5
+constexpr float BRUTE_SPIN_LIMIT = 5.f;   // degrees per tick above which the spin decays
+constexpr float BRUTE_KNOCK_BACK = 0.3f;  // units per tick
+constexpr float BRUTE_KNOCK_SPREAD = 5.f; // sideways share, -2.5 to 2.5
 constexpr float BRUTE_DEATH_SCALE = 1.3f;
 
 // Evolved ducks and ninjas.
 constexpr float EVOLVED_TURN_RATE = 0.05f; // radians per tick
 constexpr float NINJA_TURN_RATE = 0.01f;
 constexpr float HUNTER_START_SLOWDOWN = 0.1f;
-constexpr float SLOW_DOWN = 0.99f;         // while the ship is to the left
-constexpr float SPEED_UP = 1.2f;           // while it is to the right
+constexpr float SLOW_DOWN = 0.99f; // while the ship is to the left
+constexpr float SPEED_UP = 1.2f;   // while it is to the right
 constexpr float STEERING_GAIN = 1.6f;
 constexpr float NINJA_RECOIL = 0.15f;
 constexpr float NINJA_PUSH = 0.03f;
 constexpr float NINJA_SPIN_DECAY = 0.8f;
-constexpr float NINJA_DASH_SPEED = 2.f;    // units in the tick after the spin
+constexpr float NINJA_DASH_SPEED = 2.f; // units in the tick after the spin
 constexpr int NINJA_EXHAUST_PALETTE = 2;
 
 vec2 rotated(vec2 v, float t) {

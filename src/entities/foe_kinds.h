@@ -30,8 +30,8 @@ constexpr int BRUTE_HIT_POINTS = 10;
 constexpr int NINJA_HIT_POINTS = 10;
 constexpr int JARHEAD_BURST_TICKS = 30; // from the hit to the burst
 constexpr int NINJA_SPIN_TICKS = 15;
-constexpr int BRUTE_FLASH_TICKS = 10;  // a hit brute flashes and smokes this long
-constexpr int BOMBER_QUIET_TICKS = 30;  // a bomb is possible once more have passed
+constexpr int BRUTE_FLASH_TICKS = 10;    // a hit brute flashes and smokes this long
+constexpr int BOMBER_QUIET_TICKS = 30;   // a bomb is possible once more have passed
 constexpr float SMALL_FOE_RADIUS = 0.4f; // what a brute or ninja is hit and hurts with
 
 // hit_state of a jarhead, fast jarhead or bomber.
@@ -44,9 +44,9 @@ constexpr int32_t NINJA_SPINNING = 1;
 // The kind's own words of the record (words 13 to 62), by kind.
 struct jarhead_words {
     int32_t hit_state;
-    int32_t countdown; // ticks left before a hit jarhead bursts
-    vec2 push;         // added to vel each tick while spinning
-    float turn;        // radians of rotation of vel per tick while spinning
+    int32_t countdown;  // ticks left before a hit jarhead bursts
+    vec2 push;          // added to vel each tick while spinning
+    float turn;         // radians of rotation of vel per tick while spinning
     int32_t bomb_ticks; // bombers: ticks since the last bomb
 };
 
@@ -84,8 +84,8 @@ struct foe_type {
     float radius; // world units: walls, repulsion and (most kinds) hits
     float speed;  // world units per tick
     int32_t score;
-    void (*update)(foe *f);                  // once per tick
-    int (*hit)(foe *f, const vec2 *point);   // 1 when a shot at point is taken
+    void (*update)(foe *f);                // once per tick
+    int (*hit)(foe *f, const vec2 *point); // 1 when a shot at point is taken
     void (*draw)(foe *f);
     void (*on_spawn)(foe *f); // right after the foe is placed
 };

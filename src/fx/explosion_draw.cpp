@@ -16,8 +16,8 @@ struct kind_look {
 };
 
 constexpr kind_look LOOKS[NUM_EXPLOSION_KINDS] = {
-    {"explosion.png", BLEND_ALPHA},      {"flare.png", BLEND_ALPHA},
-    {"ring.png", BLEND_ADDITIVE},        {"blue-explosion.png", BLEND_ALPHA},
+    {"explosion.png", BLEND_ALPHA},    {"flare.png", BLEND_ALPHA},
+    {"ring.png", BLEND_ADDITIVE},      {"blue-explosion.png", BLEND_ALPHA},
     {"blue-ring.png", BLEND_ADDITIVE},
 };
 

@@ -88,11 +88,17 @@ void time_bonus() {
     }
 }
 
-void score_log_clear() { score_log_used = 0; }
+void score_log_clear() {
+    score_log_used = 0;
+}
 
-int score_log_count() { return score_log_used; }
+int score_log_count() {
+    return score_log_used;
+}
 
-const score_entry *score_log_entry(int i) { return &score_log[i]; }
+const score_entry *score_log_entry(int i) {
+    return &score_log[i];
+}
 
 void stats_clear(stats_record *stats) { *stats = {}; }
 

@@ -70,8 +70,10 @@ TEST_F(InPlay, ExplosionsGrowOrShrinkByKindAndTurn) {
     struct {
         int kind;
         float growth;
-    } cases[] = {{EXPLOSION_FIRE, 1.08f},      {EXPLOSION_FLARE, 0.9f},
-                 {EXPLOSION_RING, 1.1137f},    {EXPLOSION_BLUE_FIRE, 1.08f},
+    } cases[] = {{EXPLOSION_FIRE, 1.08f},
+                 {EXPLOSION_FLARE, 0.9f},
+                 {EXPLOSION_RING, 1.1137f},
+                 {EXPLOSION_BLUE_FIRE, 1.08f},
                  {EXPLOSION_BLUE_RING, 1.1137f}};
     clear_explosions();
     for (const auto &c : cases) {

@@ -33,8 +33,8 @@ using FoeKinds = FoePlay;
 TEST_F(FoeKinds, OverlappingFoesPushEachOtherApartByDOverDSquaredPlusOne) {
     struct {
         const char *name;
-        vec2 offset;      // of the second foe from the first
-        vec2 first_vel;   // after one tick
+        vec2 offset;    // of the second foe from the first
+        vec2 first_vel; // after one tick
     } cases[] = {
         // |d| = 0.05: a push of 0.05 / 1.0025, below the ducks' speed limit.
         {"a twentieth apart", {0.03f, 0.04f}, {-0.029925187f, -0.039900249f}},
@@ -71,8 +71,8 @@ TEST_F(FoeKinds, APushCountsAsABounceAndCostsAnEvolvedDuckItsTrail) {
 
 TEST_F(FoeKinds, AShotInsideTwoFoesHitsTheOneInTheLowerSlot) {
     play(QUIET);
-    foe *first = place(FOE_SITTING_DUCK, {2.f, 1.f});   // slot 0
-    foe *second = place(FOE_FAST_DUCK, {1.7f, 1.2f});   // slot 1, nearer the shot
+    foe *first = place(FOE_SITTING_DUCK, {2.f, 1.f}); // slot 0
+    foe *second = place(FOE_FAST_DUCK, {1.7f, 1.2f}); // slot 1, nearer the shot
     ASSERT_EQ(slot_of(first), 0);
     ASSERT_EQ(slot_of(second), 1);
     const int score = gc.score;
@@ -222,7 +222,7 @@ TEST_F(FoeKinds, FoesThatTouchAnUnshieldedShipDestroyIt) {
         int type;
         float reach; // centre distance below which the ship goes
     } cases[] = {{FOE_SITTING_DUCK, 0.8f}, {FOE_JARHEAD, 0.8f}, {FOE_BRUTE, 0.8f},
-                 {FOE_EVOLVED_DUCK, 0.8f}, {FOE_NINJA, 0.8f}, {FOE_BOMBER, 0.8f}};
+                 {FOE_EVOLVED_DUCK, 0.8f}, {FOE_NINJA, 0.8f},   {FOE_BOMBER, 0.8f}};
     for (const auto &c : cases) {
         for (float gap : {c.reach - 0.02f, c.reach + 0.02f}) {
             SCOPED_TRACE(::testing::Message() << "kind " << c.type << " at " << gap);
@@ -396,7 +396,7 @@ TEST_F(FoeKinds, AnEvolvedDucksTrailShowsOnlyAboveHalfItsTopSpeed) {
         int type;
         float speed, brightness;
     } cases[] = {
-        {FOE_EVOLVED_DUCK, 0.089f, 0.f}, {FOE_EVOLVED_DUCK, 0.09f, 0.f},
+        {FOE_EVOLVED_DUCK, 0.089f, 0.f},  {FOE_EVOLVED_DUCK, 0.09f, 0.f},
         {FOE_EVOLVED_DUCK, 0.135f, 0.5f}, {FOE_EVOLVED_DUCK, 0.18f, 1.f},
         {FOE_NINJA, 0.099f, 0.f},         {FOE_NINJA, 0.15f, 0.5f},
     };

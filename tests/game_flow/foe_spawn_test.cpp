@@ -83,14 +83,14 @@ TEST_F(FoeSpawn, ACircleOfRadiusZeroWaitsWhileTheShipStandsWithinTwoUnitsAndARad
         vec2 ship_at;
         bool spawns;
     } cases[] = {
-        {{0.f, 0.f}, false},
-        {{1.44f, 1.91f}, false}, // 2.3920 away
-        {{-1.2f, -2.07f}, false}, // 2.3927
-        {{1.45f, 1.94f}, true},  // 2.4220
+        {{0.f, 0.f}, false},      {{1.44f, 1.91f}, false}, // 2.3920 away
+        {{-1.2f, -2.07f}, false},                          // 2.3927
+        {{1.45f, 1.94f}, true},                            // 2.4220
         {{-2.5f, 0.f}, true},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(::testing::Message() << "ship at (" << c.ship_at.x << ", " << c.ship_at.y << ")");
+        SCOPED_TRACE(::testing::Message()
+                     << "ship at (" << c.ship_at.x << ", " << c.ship_at.y << ")");
         play(one_wave(5, "circle { foe-type 0 foe-count 1 time 1 radius 0 center 0 0 }"));
         ship.pos = c.ship_at;
         ticks(30);
@@ -133,7 +133,8 @@ TEST_F(FoeSpawn, OnlyTheLastFoeOfAGroupCarriesItsPowerup) {
 }
 
 TEST_F(FoeSpawn, TheLastJarheadDropsItsPowerupAlsoWhenItBurstsOnItsOwnTimer) {
-    play(one_wave(10, "cluster { foe-type 1 foe-count 1 time 1 radius 0 center 3 2 powerup-type 7 }"));
+    play(one_wave(10,
+                  "cluster { foe-type 1 foe-count 1 time 1 radius 0 center 3 2 powerup-type 7 }"));
     ticks(2);
     foe *f = foe_slot(0);
     ASSERT_TRUE(f->common.active);

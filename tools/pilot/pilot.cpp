@@ -21,11 +21,11 @@
 
 namespace {
 
-constexpr int MOVE_CONTROLS = 4; // up, down, left, right: the first four controls
-constexpr float DEAD_ZONE = 0.15f;   // pushes weaker than this leave the ship still
-constexpr float BOMB_WEIGHT = 2.f;   // bombs are feared more than foes
+constexpr int MOVE_CONTROLS = 4;   // up, down, left, right: the first four controls
+constexpr float DEAD_ZONE = 0.15f; // pushes weaker than this leave the ship still
+constexpr float BOMB_WEIGHT = 2.f; // bombs are feared more than foes
 constexpr float PICKUP_WEIGHT = 0.8f;
-constexpr float CENTRE_PULL = 0.04f; // per world unit from the centre
+constexpr float CENTRE_PULL = 0.04f;               // per world unit from the centre
 constexpr float LEAD_TICKS_PER_UNIT = 1.f / 0.45f; // a standard shot's flight per unit
 
 struct pilot_state {
@@ -170,8 +170,8 @@ void aim_and_fire() {
     // Lead the target by the shot's flight time, then miss by a little.
     const vec2 to = vec2_sub(target->common.pos, ship.pos);
     const float lead = vec2_length(&to) * LEAD_TICKS_PER_UNIT;
-    const vec2 aim = vec2_sub(vec2_add(target->common.pos, vec2_scale(target->common.vel, lead)),
-                              ship.pos);
+    const vec2 aim =
+        vec2_sub(vec2_add(target->common.pos, vec2_scale(target->common.vel, lead)), ship.pos);
     const float error = pilot.skill.aim_error * signed_unit();
     const float c = std::cos(error), s = std::sin(error);
     const vec2 turned = {aim.x * c - aim.y * s, aim.x * s + aim.y * c};

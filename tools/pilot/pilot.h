@@ -13,10 +13,10 @@
 #include <cstdint>
 
 struct pilot_skill {
-    float threat_radius;   // world units: foes and bombs nearer than this push the ship away
-    float aim_error;       // radians: the aim turns by up to this either way
-    float pickup_reach;    // world units: power-ups nearer than this draw the ship
-    float wall_margin;     // world units: walls nearer than this push the ship off
+    float threat_radius; // world units: foes and bombs nearer than this push the ship away
+    float aim_error;     // radians: the aim turns by up to this either way
+    float pickup_reach;  // world units: power-ups nearer than this draw the ship
+    float wall_margin;   // world units: walls nearer than this push the ship off
 };
 
 // A fair player.

@@ -186,8 +186,7 @@ int main(int argc, char **argv) {
     std::printf("load per tick: %.1f foes (%.2f dying), %.1f missiles, %.0f particles, %.1f "
                 "explosions\n",
                 static_cast<double>(foes) / measured, static_cast<double>(deaths) / measured,
-                static_cast<double>(missiles) / measured,
-                static_cast<double>(particles) / measured,
+                static_cast<double>(missiles) / measured, static_cast<double>(particles) / measured,
                 static_cast<double>(explosions) / measured);
     std::printf("game tick, %d ticks: median %.1f us, 99th percentile %.1f us\n", measured,
                 percentile(micros, 0.5), percentile(micros, 0.99));
