@@ -1,5 +1,6 @@
 // The ship and the foes, modelled in arena units around the origin: the
-// arena is the plane z = 0 seen from +z, noses point along +y. Each foe kind
+// arena is the plane z = 0 seen from +z, noses point along +y (but for the
+// evolved duck's, which the game draws turned half round). Each foe kind
 // has its own colour and silhouette: green gem ducks, yellow darting fast
 // ducks, blue and violet jar-headed hunters, the steel spiked brute, the
 // orange finned dart of the evolved duck, the black star of the ninja and the
@@ -233,7 +234,8 @@ model make_brute() {
 }
 
 // The evolved duck: an orange dart with four swept fins in a cross and dark
-// and glowing tail faces. The game rolls it about its length as it turns, so
+// and glowing tail faces. The game draws it turned half round from its course
+// and rolls it about its length as it turns, so its nose points along -y and
 // it looks the same from every side.
 model make_evolved_duck() {
     model m{"evolved-duck", true, {}, {}};
@@ -241,13 +243,13 @@ model make_evolved_duck() {
     const int d = model_add_material(m, model_paint("spine", v3(0.35f, 0.12f, 0.05f), 0.5f, 30));
     const int g = model_add_material(m, model_paint("glow", v3(1, 0.9f, 0.4f), 1, 80));
     m.materials[g].ka = v3(1, 0.8f, 0.3f);
-    const vec3f nose = v3(0, 0.42f, 0), tail = v3(0, -0.16f, 0), in = v3(0, 0.05f, 0);
+    const vec3f nose = v3(0, -0.42f, 0), tail = v3(0, 0.16f, 0), in = v3(0, -0.05f, 0);
     // Around the length: a fin tip, then the valley to the next fin.
     std::vector<vec3f> ring;
     for (int i = 0; i < 8; i++) {
         const float a = 2 * PI * i / 8;
-        const float r = i % 2 ? 0.06f : 0.36f;
-        const float y = i % 2 ? -0.04f : -0.3f;
+        const float r = i % 2 ? 0.06f : 0.32f;
+        const float y = i % 2 ? 0.04f : 0.28f;
         ring.push_back(v3(r * std::cos(a), y, r * std::sin(a)));
     }
     for (int i = 0; i < 8; i++) {
