@@ -460,3 +460,60 @@ TEST_F(FoeKinds, ABomberWaitsThirtyOneTicksBetweenBombsAndDropsNoneWhileSpinning
         EXPECT_EQ(active_bombs(), 0);
     }
 }
+
+TEST_F(FoeKinds, AFoeCarriedBeyondAWallComesBackInsteadOfBeingTurnedOut) {
+    struct {
+        const char *name;
+        vec2 at, vel;
+    } cases[] = {
+        // Beyond the right wall (x = 7), heading back in.
+        {"beyond the wall", {7.1f, 1.f}, {-0.06f, 0.02f}},
+        // Within a radius of it, moving along it and a little away.
+        {"against the wall", {6.8f, -2.f}, {-0.01f, 0.06f}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        play(QUIET);
+        foe *duck = place(FOE_SITTING_DUCK, {0.f, 3.f});
+        duck->common.pos = c.at;
+        duck->common.vel = c.vel;
+        ticks(1);
+        // It kept its course: no bounce off a wall it was leaving.
+        EXPECT_TRUE(near(duck->common.vel, c.vel, 1e-7f));
+        EXPECT_TRUE(near(duck->common.pos, {c.at.x + c.vel.x, c.at.y + c.vel.y}, 1e-6f));
+        ticks(30);
+        EXPECT_LT(duck->common.pos.x, 7.f - 0.4f);
+        TearDown();
+    }
+}
+
+TEST_F(FoeKinds, AnEvolvedDuckFacesItsCourseWithoutBeingDrawn) {
+    play(QUIET);
+    foe *duck = place(FOE_EVOLVED_DUCK, {-2.f, -3.f});
+    for (int t = 0; t < 40; t++) {
+        ticks(1);
+        const vec2 v = duck->common.vel;
+        const float course = std::atan2(-v.x, v.y) * 180.f / static_cast<float>(M_PI) + 180.f;
+        ASSERT_NEAR(duck->common.angle, course, 1e-3f) << "tick " << t;
+    }
+}
+
+TEST_F(FoeKinds, DucksAndChasingJarheadsKeepToTheirKindsTopSpeeds) {
+    struct {
+        int type;
+        float top_speed;
+    } cases[] = {{FOE_SITTING_DUCK, 0.07f},
+                 {FOE_FAST_DUCK, 0.085f},
+                 {FOE_JARHEAD, 0.065f},
+                 {FOE_FAST_JARHEAD, 0.12f},
+                 {FOE_BOMBER, 0.065f}};
+    play(QUIET);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        foe *f = place(c.type, {-2.f, 2.f});
+        f->common.vel = {0.3f, -0.4f}; // far too fast
+        ticks(1);
+        EXPECT_NEAR(std::hypot(f->common.vel.x, f->common.vel.y), c.top_speed, 1e-6f);
+        foe_remove(f);
+    }
+}
