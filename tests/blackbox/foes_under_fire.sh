@@ -40,16 +40,16 @@ eventually() {
 }
 
 bright='r>0.7&&g>0.7&&b>0.7'
-# Green ducks, or cyan while they rise.
-foe_colour='g>0.45&&r<0.45'
+# The green of the first wave's ducks (not the cyan of the ship's arrival
+# burst and the foes' flares, whose green and blue are equal).
+foe_colour='g>0.35&&g>b+0.2&&g>r+0.2'
 # Fire and embers of an explosion.
 fire_colour='r>0.75&&g>0.3&&g<0.85&&b<0.35'
 hud_score() { fraction 90 26 0 2 "$bright"; }
-# The arena to the left and right of the ship (which sits in the middle).
-foes_left_side() { fraction 200 360 90 120 "$foe_colour"; }
-foes_right_side() { fraction 200 360 510 120 "$foe_colour"; }
-foes_shown() { more_than "$(foes_left_side)" 0.002 && more_than "$(foes_right_side)" 0.002; }
-no_foes_shown() { more_than 0.0005 "$(foes_left_side)" && more_than 0.0005 "$(foes_right_side)"; }
+# The arena below the score and above the wave map and power-up bars.
+arena_foes() { fraction 700 440 50 100 "$foe_colour"; }
+foes_shown() { more_than "$(arena_foes)" 0.001; }
+no_foes_shown() { more_than 0.0003 "$(arena_foes)"; }
 fire_shown() { more_than "$(fraction 700 440 50 100 "$fire_colour")" 0.002; }
 score_crop() {
   import -window "$w" "$scratch/shot.png" 2>/dev/null || fail "cannot capture the window"
