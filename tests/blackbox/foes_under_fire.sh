@@ -50,7 +50,6 @@ hud_score() { fraction 90 26 0 2 "$bright"; }
 arena_foes() { fraction 700 440 50 100 "$foe_colour"; }
 foes_shown() { more_than "$(arena_foes)" 0.001; }
 no_foes_shown() { more_than 0.0003 "$(arena_foes)"; }
-fire_shown() { more_than "$(fraction 700 440 50 100 "$fire_colour")" 0.002; }
 score_crop() {
   import -window "$w" "$scratch/shot.png" 2>/dev/null || fail "cannot capture the window"
   convert "$scratch/shot.png" -crop 90x26+0+2 +repage "$1" 2>/dev/null
@@ -75,19 +74,35 @@ score_crop "$scratch/score-start.png"
 # After the get-ready banner the first wave's ducks rise around the ship.
 eventually foes_shown || fail "no foes appeared around the ship"
 
-# Firing in every direction in turn destroys some: explosions and points.
-seen_fire=0
-for key in Left Up Right Down Left Up Right Down; do
-  xdotool keydown "$key"
-  for _ in 1 2 3; do
-    sleep 0.25
-    fire_shown && seen_fire=1
+# Firing in every direction in turn destroys some: points, and explosions in
+# the pictures taken while firing (a burst lasts half a second, so pictures
+# are taken as fast as the machine allows and looked at between holds).
+frames=0 looked=0 seen_fire=0 scored=0
+fire_in_new_frames() {
+  local shown
+  for ((; looked < frames; looked++)); do
+    # Every other pixel of every other row is plenty, and four times faster.
+    shown=$(convert "$scratch/firing-$looked.png" -crop 700x440+50+100 +repage -sample 50% \
+      -fx "$fire_colour" -format '%[fx:mean]' info: 2>/dev/null)
+    more_than "$shown" 0.002 && return 0
   done
-  xdotool keyup "$key"
-  [ "$seen_fire" = 1 ] && score_changed && break
+  return 1
+}
+for round in 1 2 3; do
+  for key in Left Up Right Down Left Down Right Up; do
+    xdotool keydown "$key"
+    end=$((SECONDS + 1))
+    while [ "$SECONDS" -lt "$end" ]; do
+      import -window "$w" "$scratch/firing-$frames.png" 2>/dev/null && frames=$((frames + 1))
+    done
+    xdotool keyup "$key"
+    [ "$seen_fire" = 1 ] || { fire_in_new_frames && seen_fire=1; }
+  done
+  [ "$scored" = 1 ] || { score_changed && scored=1; }
+  [ "$seen_fire" = 1 ] && [ "$scored" = 1 ] && break
 done
-[ "$seen_fire" = 1 ] || fail "no explosion while firing at the foes"
-eventually score_changed || fail "the score did not change while foes died"
+[ "$scored" = 1 ] || fail "the score did not change while firing at the foes"
+[ "$seen_fire" = 1 ] || fail "no explosion in $frames pictures taken while firing at the foes"
 
 kill -TERM "$game_pid"
 wait_for_exit
