@@ -222,6 +222,7 @@ void game_new() {
     ship.alive = 0;
     gc.wave_timer = 0;
     stats_clear(&game_stats);
+    score_log_clear();
     level_start();
     camera_reset();
     water_reset();

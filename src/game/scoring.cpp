@@ -19,6 +19,14 @@ constexpr int COUNT_SOUND = 2;
 int last_kill_tics = NO_CHAIN;
 int chain_count = 0;
 
+score_entry score_log[SCORE_LOG_SIZE];
+int score_log_used = 0;
+
+void log_score(score_reason reason, int points, int multiplier, int added) {
+    if (score_log_used < SCORE_LOG_SIZE)
+        score_log[score_log_used++] = {reason, points, multiplier, added, inner_state.tics};
+}
+
 struct count_row {
     int final_stats::*value;
     int final_stats::*shown;
@@ -41,6 +49,7 @@ void score_kill(vec2 pos, int points) {
     const int scored = points * gc.multiplier;
     text_add(pos, KILL_TEXT_COLOR, points * 0.0015f + 1.f, KILL_TEXT_TICKS, "%d", scored);
     gc.score += scored;
+    log_score(SCORE_KILL, points, gc.multiplier, scored);
     if (last_kill_tics == NO_CHAIN || inner_state.tics - last_kill_tics <= COMBO_WINDOW_TICKS)
         chain_count++;
     last_kill_tics = inner_state.tics;
@@ -60,6 +69,7 @@ void scoring_tick() {
             game_stats.combos++;
             gc.combo_display_tics = COMBO_DISPLAY_TICKS;
             gc.score += chain_count * COMBO_POINTS_PER_KILL;
+            log_score(SCORE_COMBO, chain_count, 1, chain_count * COMBO_POINTS_PER_KILL);
             gc.combo_display_count = chain_count;
         }
         combo_reset();
@@ -72,8 +82,22 @@ void combo_reset() {
 }
 
 void time_bonus() {
-    if (gc.wave_timer > TIME_BONUS_THRESHOLD)
+    if (gc.wave_timer > TIME_BONUS_THRESHOLD) {
         gc.score += gc.wave_timer * TIME_BONUS_PER_TICK;
+        log_score(SCORE_TIME_BONUS, gc.wave_timer, 1, gc.wave_timer * TIME_BONUS_PER_TICK);
+    }
+}
+
+void score_log_clear() {
+    score_log_used = 0;
+}
+
+int score_log_count() {
+    return score_log_used;
+}
+
+const score_entry *score_log_entry(int i) {
+    return &score_log[i];
 }
 
 void stats_clear(stats_record *stats) { *stats = {}; }

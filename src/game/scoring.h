@@ -37,6 +37,30 @@ constexpr int MAX_MULTIPLIER = 5;
 constexpr int TIME_BONUS_THRESHOLD = 900; // wave timer ticks
 constexpr int TIME_BONUS_PER_TICK = 5;
 
+// The score log: every addition to the score during play, in order (kills,
+// combos and time bonuses), so tools and tests can check a game's score
+// against what happened in it. Cleared with each new game; entries beyond
+// its size are not kept.
+enum score_reason : int32_t {
+    SCORE_KILL = 0,       // points: the foe's value, multiplier: the game's
+    SCORE_COMBO = 1,      // points: kills in the chain
+    SCORE_TIME_BONUS = 2, // points: the wave timer's ticks left
+};
+
+struct score_entry {
+    int32_t reason;
+    int32_t points;
+    int32_t multiplier;
+    int32_t added; // to the score
+    int32_t tics;  // inner_state.tics of the addition
+};
+
+constexpr int SCORE_LOG_SIZE = 4096;
+
+void score_log_clear();
+int score_log_count();
+const score_entry *score_log_entry(int i);
+
 // A player kill worth points at pos (only while playing).
 void score_kill(vec2 pos, int points);
 // Once per play tick: the multiplier and the end of a combo chain.

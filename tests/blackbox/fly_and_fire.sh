@@ -19,6 +19,16 @@ export DISPLAY=:$(cat "$scratch/display")
 copy_data
 # The backdrop seen through the water would drown the ship's pixels.
 blank_backdrop
+# The first level's first arena, kept empty: its foes are due long after this
+# test is over, so nothing but the ship and its shots shows in the arena.
+cat > "$scratch/data/level-0.txt" <<'EOF'
+wave {
+  label empty
+  max-foes 8
+  arena { verts [ -6 -4.5, 6 -4.5, 6 4.5, -6 4.5 ] center -10 0 }
+  events [ circle { foe-type 0 foe-count 1 time 5000 radius 3 } ]
+}
+EOF
 # Keyboard controls (W A S D to fly, the arrows to fire) in an 800 x 600 window.
 {
   echo "control-type 0"

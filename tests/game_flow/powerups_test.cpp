@@ -7,8 +7,8 @@
 #include "game/in_game_text.h"
 #include "game_flow_support.h"
 #include "play_support.h"
-#include "util/rand.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -32,10 +32,22 @@ std::vector<std::string> field_texts() {
 } // namespace
 
 TEST_F(InPlay, APowerupDriftsSlowlyAndStaysInsideTheWalls) {
-    ship.pos = {0.f, -5.5f};
-    // The drift directions are the only draws that matter here; a fixed seed
-    // keeps every power-up clear of the ship whatever drew before.
-    rand_seed(4);
+    // The ship keeps to whichever spot is farthest from them, so none is collected.
+    auto keep_clear = [] {
+        const vec2 spots[] = {{-6.f, -5.f}, {6.f, -5.f}, {6.f, 5.f}, {-6.f, 5.f}, {0.f, 0.f}};
+        float best = -1.f;
+        for (const vec2 &s : spots) {
+            float nearest = 1e9f;
+            for (int i = 0; i < MAX_POWERUPS; i++)
+                if (powerup_slot(i)->active)
+                    nearest = std::min(nearest, std::hypot(powerup_slot(i)->pos.x - s.x,
+                                                           powerup_slot(i)->pos.y - s.y));
+            if (nearest > best) {
+                best = nearest;
+                ship.pos = s;
+            }
+        }
+    };
     const vec2 spots[] = {{6.5f, 5.5f},  {-6.5f, 5.5f}, {6.5f, 0.f},
                           {-6.5f, -5.f}, {0.f, 5.5f},   {3.f, 2.f}};
     for (const vec2 &spot : spots)
@@ -48,6 +60,7 @@ TEST_F(InPlay, APowerupDriftsSlowlyAndStaysInsideTheWalls) {
         EXPECT_NEAR(std::hypot(p->vel.x, p->vel.y), 0.05f, 1e-6f);
     }
     for (int t = 0; t < 250; t++) {
+        keep_clear();
         ticks(1);
         for (int i = 0; i < 6; i++) {
             const powerup *p = powerup_slot(i);

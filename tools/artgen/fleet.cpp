@@ -1,9 +1,10 @@
 // The ship and the foes, modelled in arena units around the origin: the
-// arena is the plane z = 0 seen from +z, noses point along +y. Each foe kind
+// arena is the plane z = 0 seen from +z, noses point along +y (but for the
+// evolved duck's, which the game draws turned half round). Each foe kind
 // has its own colour and silhouette: green gem ducks, yellow darting fast
 // ducks, blue and violet jar-headed hunters, the steel spiked brute, the
-// orange arrow of the evolved duck, the black star of the ninja and the red
-// bomber saucer.
+// orange finned dart of the evolved duck, the black star of the ninja and the
+// red bomber saucer.
 #include "fleet.h"
 
 #include "noise.h"
@@ -232,46 +233,61 @@ model make_brute() {
     return m;
 }
 
-// The evolved duck: an orange arrowhead with swept wings and a dark spine.
+// The evolved duck: an orange dart with four swept fins in a cross and dark
+// and glowing tail faces. The game draws it turned half round from its course
+// and rolls it about its length as it turns, so its nose points along -y and
+// it looks the same from every side.
 model make_evolved_duck() {
     model m{"evolved-duck", true, {}, {}};
     const int o = model_add_material(m, model_paint("wing", v3(1, 0.5f, 0.08f), 0.8f, 50));
     const int d = model_add_material(m, model_paint("spine", v3(0.35f, 0.12f, 0.05f), 0.5f, 30));
     const int g = model_add_material(m, model_paint("glow", v3(1, 0.9f, 0.4f), 1, 80));
     m.materials[g].ka = v3(1, 0.8f, 0.3f);
-    const vec3f nose = v3(0, 0.4f, 0), top = v3(0, -0.05f, 0.13f), bottom = v3(0, -0.05f, -0.1f);
-    const vec3f lw = v3(-0.36f, -0.28f, 0), rw = v3(0.36f, -0.28f, 0), tail = v3(0, -0.12f, 0);
-    const vec3f in = v3(0, 0, 0);
-    model_add_face(m, o, {nose, lw, top}, in);
-    model_add_face(m, o, {nose, top, rw}, in);
-    model_add_face(m, d, {lw, tail, top}, in);
-    model_add_face(m, d, {tail, rw, top}, in);
-    model_add_face(m, o, {nose, bottom, lw}, in);
-    model_add_face(m, o, {nose, rw, bottom}, in);
-    model_add_face(m, g, {lw, bottom, tail}, in);
-    model_add_face(m, g, {tail, bottom, rw}, in);
+    const vec3f nose = v3(0, -0.42f, 0), tail = v3(0, 0.16f, 0), in = v3(0, -0.05f, 0);
+    // Around the length: a fin tip, then the valley to the next fin.
+    std::vector<vec3f> ring;
+    for (int i = 0; i < 8; i++) {
+        const float a = 2 * PI * i / 8;
+        const float r = i % 2 ? 0.06f : 0.32f;
+        const float y = i % 2 ? 0.04f : 0.28f;
+        ring.push_back(v3(r * std::cos(a), y, r * std::sin(a)));
+    }
+    for (int i = 0; i < 8; i++) {
+        const vec3f p = ring[i], q = ring[(i + 1) % 8];
+        model_add_face(m, o, {nose, p, q}, in);
+        model_add_face(m, (i / 2) % 2 ? g : d, {tail, q, p}, in);
+    }
     return m;
 }
 
-// The ninja: a four-bladed throwing star, black with violet edges.
+// A four-bladed star in the plane of x and y, each blade's leading edge the
+// sharp, glowing one; turned by 90 degrees about y when along_z.
+void add_star(model &m, int blade, int edge, bool along_z) {
+    auto place = [along_z](vec3f p) { return along_z ? v3(p.z, p.y, -p.x) : p; };
+    const vec3f up = place(v3(0, 0, 0.1f)), down = place(v3(0, 0, -0.1f)), o;
+    std::vector<vec3f> ring;
+    for (int i = 0; i < 8; i++) {
+        const float a = PI / 2 + 2 * PI * i / 8 + (i % 2 ? 0.25f : 0);
+        const float r = i % 2 ? 0.12f : 0.42f;
+        ring.push_back(place(v3(r * std::cos(a), r * std::sin(a), 0)));
+    }
+    for (int i = 0; i < 8; i++) {
+        const vec3f p = ring[i], q = ring[(i + 1) % 8];
+        model_add_face(m, i % 2 ? blade : edge, {p, q, up}, o);
+        model_add_face(m, i % 2 ? edge : blade, {p, q, down}, o);
+    }
+}
+
+// The ninja: a throwing star of three crossed pairs of blades, black with
+// violet edges, so it shows its blades however the game rolls it while it
+// hunts (and spins flat when hit).
 model make_ninja() {
     model m{"ninja", true, {}, {}};
     const int k = model_add_material(m, model_paint("blade", v3(0.16f, 0.16f, 0.2f), 1, 100));
     const int e = model_add_material(m, model_paint("edge", v3(0.7f, 0.25f, 1), 1, 90));
     m.materials[e].ka = v3(0.5f, 0.15f, 0.8f);
-    const vec3f up = v3(0, 0, 0.1f), down = v3(0, 0, -0.1f), o;
-    std::vector<vec3f> ring;
-    for (int i = 0; i < 8; i++) {
-        const float a = PI / 2 + 2 * PI * i / 8 + (i % 2 ? 0.25f : 0);
-        const float r = i % 2 ? 0.12f : 0.42f;
-        ring.push_back(v3(r * std::cos(a), r * std::sin(a), 0));
-    }
-    for (int i = 0; i < 8; i++) {
-        const vec3f p = ring[i], q = ring[(i + 1) % 8];
-        // The leading edge of each blade is the sharp, glowing one.
-        model_add_face(m, i % 2 ? k : e, {p, q, up}, o);
-        model_add_face(m, i % 2 ? e : k, {p, q, down}, o);
-    }
+    add_star(m, k, e, false);
+    add_star(m, k, e, true);
     // A hub ring on both faces.
     model_lathe(m, {{0, 0.13f}, {0.07f, 0.1f}, {0.07f, -0.1f}, {0, -0.13f}}, {e, k, e}, 8, 0);
     return m;

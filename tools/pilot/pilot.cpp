@@ -1,0 +1,223 @@
+// The scripted pilot: steering by weighted pushes, aiming by projecting the
+// target through the game's camera, input through the driver.
+#include "pilot.h"
+
+#include "app/driver.h"
+#include "app/options.h"
+#include "entities/arena.h"
+#include "entities/bomb.h"
+#include "entities/foe.h"
+#include "entities/powerup.h"
+#include "entities/settings.h"
+#include "entities/ship.h"
+#include "game/in_game.h"
+#include "game/levels.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace {
+
+constexpr int MOVE_CONTROLS = 4;   // up, down, left, right: the first four controls
+constexpr float DEAD_ZONE = 0.15f; // pushes weaker than this leave the ship still
+constexpr float BOMB_WEIGHT = 2.f; // bombs are feared more than foes
+constexpr float PICKUP_WEIGHT = 0.8f;
+constexpr float CENTRE_PULL = 0.04f;               // per world unit from the centre
+constexpr float LEAD_TICKS_PER_UNIT = 1.f / 0.45f; // a standard shot's flight per unit
+
+struct pilot_state {
+    bool on = false;
+    pilot_skill skill{};
+    std::mt19937 random;
+    int saved_control_type = 0;
+    bool held[MOVE_CONTROLS] = {};
+    bool firing = false;
+    int mouse_x = -1, mouse_y = -1;
+};
+
+pilot_state pilot;
+
+// Uniform in [-1, 1], from the pilot's own generator only.
+float signed_unit() {
+    return static_cast<float>(pilot.random() >> 8) / static_cast<float>(1u << 23) - 1.f;
+}
+
+vec2 unit(vec2 v) {
+    const float length = vec2_length(&v);
+    return length > 0.f ? vec2_scale(v, 1.f / length) : vec2{0.f, 0.f};
+}
+
+// Away from what is within reach, harder the nearer it is.
+vec2 push_away(vec2 from, vec2 threat, float reach, float weight) {
+    const vec2 d = vec2_sub(from, threat);
+    const float distance = vec2_length(&d);
+    if (distance >= reach)
+        return {0.f, 0.f};
+    if (distance == 0.f)
+        return {weight, 0.f};
+    return vec2_scale(d, weight * (reach - distance) / (reach * distance));
+}
+
+vec2 steering() {
+    const vec2 at = ship.pos;
+    vec2 v = vec2_scale(at, -CENTRE_PULL);
+    for (int i = 0; i < MAX_FOES; i++) {
+        const foe *f = foe_slot(i);
+        if (!f->common.active)
+            continue;
+        const float reach = pilot.skill.threat_radius + foe_types[f->common.type].radius;
+        v = vec2_add(v, push_away(at, f->common.pos, reach, 1.f));
+    }
+    for (int i = 0; i < MAX_BOMBS; i++) {
+        const bomb *b = bomb_slot(i);
+        if (b->active)
+            v = vec2_add(v, push_away(at, b->pos, pilot.skill.threat_radius, BOMB_WEIGHT));
+    }
+    // Walls: each pushes inwards once the ship is within the margin.
+    const arena *a = current_arena;
+    for (int i = 0; i < a->num_verts; i++) {
+        const vec2 p = a->verts[i];
+        const vec2 q = a->verts[(i + 1) % a->num_verts];
+        const vec2 outward = unit({q.y - p.y, -(q.x - p.x)});
+        const float inside = -vec2_dot(vec2_sub(at, p), outward);
+        if (inside < pilot.skill.wall_margin)
+            v = vec2_sub(v, vec2_scale(outward, (pilot.skill.wall_margin - inside) /
+                                                    pilot.skill.wall_margin));
+    }
+    // The nearest power-up in reach.
+    const powerup *best = nullptr;
+    float best_distance = pilot.skill.pickup_reach;
+    for (int i = 0; i < MAX_POWERUPS; i++) {
+        const powerup *p = powerup_slot(i);
+        if (!p->active)
+            continue;
+        const vec2 d = vec2_sub(p->pos, at);
+        const float distance = vec2_length(&d);
+        if (distance < best_distance) {
+            best = p;
+            best_distance = distance;
+        }
+    }
+    if (best)
+        v = vec2_add(v, vec2_scale(unit(vec2_sub(best->pos, at)), PICKUP_WEIGHT));
+    return v;
+}
+
+void set_key(int control, bool down) {
+    if (pilot.held[control] == down)
+        return;
+    pilot.held[control] = down;
+    const int key = options.pad_keysyms[control];
+    if (down)
+        driver_key_down(key);
+    else
+        driver_key_up(key);
+}
+
+// The eight directions of the keys, from the wanted direction.
+void fly(vec2 v) {
+    bool up = false, down = false, left = false, right = false;
+    if (vec2_length(&v) >= DEAD_ZONE) {
+        const float a = std::atan2(v.y, v.x);
+        const int octant = static_cast<int>(std::lround(a / (static_cast<float>(M_PI) / 4.f))) & 7;
+        // Octant 0 is +x, counting anticlockwise.
+        right = octant == 0 || octant == 1 || octant == 7;
+        up = octant == 1 || octant == 2 || octant == 3;
+        left = octant == 3 || octant == 4 || octant == 5;
+        down = octant == 5 || octant == 6 || octant == 7;
+    }
+    set_key(0, up);
+    set_key(1, down);
+    set_key(2, left);
+    set_key(3, right);
+}
+
+// Where a point of the arena plane appears in the window, through the
+// camera as it stands.
+bool window_position(vec2 p, int *x, int *y) {
+    GLdouble model_view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    model_view[12] = gc.cam_x;
+    model_view[13] = gc.cam_y;
+    model_view[14] = gc.cam_z;
+    GLdouble projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLdouble wx, wy, wz;
+    if (gluProject(p.x, p.y, 0.0, model_view, projection, viewport, &wx, &wy, &wz) != GL_TRUE)
+        return false;
+    *x = std::clamp(static_cast<int>(std::lround(wx)), 0, viewport[2] - 1);
+    *y = std::clamp(viewport[3] - 1 - static_cast<int>(std::lround(wy)), 0, viewport[3] - 1);
+    return true;
+}
+
+const foe *nearest_foe() {
+    return foe_nearest(&ship.pos);
+}
+
+void aim_and_fire() {
+    const foe *target = ship.alive ? nearest_foe() : nullptr;
+    if (!target) {
+        if (pilot.firing) {
+            driver_mouse_button(0, std::max(pilot.mouse_x, 0), std::max(pilot.mouse_y, 0));
+            pilot.firing = false;
+        }
+        return;
+    }
+    // Lead the target by the shot's flight time, then miss by a little.
+    const vec2 to = vec2_sub(target->common.pos, ship.pos);
+    const float lead = vec2_length(&to) * LEAD_TICKS_PER_UNIT;
+    const vec2 aim =
+        vec2_sub(vec2_add(target->common.pos, vec2_scale(target->common.vel, lead)), ship.pos);
+    const float error = pilot.skill.aim_error * signed_unit();
+    const float c = std::cos(error), s = std::sin(error);
+    const vec2 turned = {aim.x * c - aim.y * s, aim.x * s + aim.y * c};
+    int x, y;
+    if (!window_position(vec2_add(ship.pos, turned), &x, &y))
+        return;
+    if (x != pilot.mouse_x || y != pilot.mouse_y) {
+        driver_mouse_motion(x, y);
+        pilot.mouse_x = x;
+        pilot.mouse_y = y;
+    }
+    if (!pilot.firing) {
+        driver_mouse_button(1, x, y);
+        pilot.firing = true;
+    }
+}
+
+} // namespace
+
+void pilot_start(uint32_t seed, const pilot_skill *skill) {
+    pilot = pilot_state{};
+    pilot.on = true;
+    pilot.skill = *skill;
+    pilot.random.seed(seed);
+    pilot.saved_control_type = options.control_type;
+    options.control_type = CONTROL_KEYBOARD_MOUSE;
+}
+
+void pilot_step() {
+    if (!pilot.on)
+        return;
+    if (!ship.alive || !current_arena) {
+        fly({0.f, 0.f});
+        aim_and_fire();
+        return;
+    }
+    fly(steering());
+    aim_and_fire();
+}
+
+void pilot_stop() {
+    if (!pilot.on)
+        return;
+    fly({0.f, 0.f});
+    if (pilot.firing)
+        driver_mouse_button(0, std::max(pilot.mouse_x, 0), std::max(pilot.mouse_y, 0));
+    options.control_type = pilot.saved_control_type;
+    pilot.on = false;
+}
