@@ -81,6 +81,7 @@ int main(int argc, char **argv) {
     }
     out_dir = argv[2];
     driver_start(argv[1], nullptr);
+    driver_set_capture(1);
     options.general->god_mode = 1;
     start_game();
     run_until(IS_IN_GAME);
