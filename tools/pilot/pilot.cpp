@@ -27,6 +27,11 @@ constexpr float BOMB_WEIGHT = 2.f; // bombs are feared more than foes
 constexpr float PICKUP_WEIGHT = 0.8f;
 constexpr float CENTRE_PULL = 0.04f;               // per world unit from the centre
 constexpr float LEAD_TICKS_PER_UNIT = 1.f / 0.45f; // a standard shot's flight per unit
+// With no foe in the arena the pilot circles the centre, as a player moves
+// about while waiting, so foes held back by the ship's nearness can appear.
+constexpr float ROAM_RADIUS = 2.5f;    // world units
+constexpr int ROAM_PERIOD_TICKS = 240; // one turn around the centre
+constexpr float ROAM_WEIGHT = 0.6f;
 
 struct pilot_state {
     bool on = false;
@@ -36,6 +41,7 @@ struct pilot_state {
     bool held[MOVE_CONTROLS] = {};
     bool firing = false;
     int mouse_x = -1, mouse_y = -1;
+    int wait = 0; // ticks before the next look at the arena
 };
 
 pilot_state pilot;
@@ -50,6 +56,11 @@ vec2 unit(vec2 v) {
     return length > 0.f ? vec2_scale(v, 1.f / length) : vec2{0.f, 0.f};
 }
 
+float distance(vec2 a, vec2 b) {
+    const vec2 d = vec2_sub(a, b);
+    return vec2_length(&d);
+}
+
 // Away from what is within reach, harder the nearer it is.
 vec2 push_away(vec2 from, vec2 threat, float reach, float weight) {
     const vec2 d = vec2_sub(from, threat);
@@ -61,21 +72,64 @@ vec2 push_away(vec2 from, vec2 threat, float reach, float weight) {
     return vec2_scale(d, weight * (reach - distance) / (reach * distance));
 }
 
+// Off the line of a bomb that is coming closer: a bomb flies straight, so
+// stepping aside beats running ahead of it. Harder the nearer it is.
+vec2 dodge(vec2 from, const bomb *b, float reach) {
+    const vec2 d = vec2_sub(from, b->pos);
+    const float distance = vec2_length(&d);
+    if (distance >= reach || vec2_dot(d, b->vel) <= 0.f)
+        return {0.f, 0.f};
+    const vec2 course = unit(b->vel);
+    vec2 side = vec2_sub(d, vec2_scale(course, vec2_dot(d, course)));
+    if (vec2_length(&side) < 1e-3f) {
+        // Dead on its line: step to the side nearer the centre.
+        side = {-course.y, course.x};
+        if (vec2_dot(side, from) > 0.f)
+            side = vec2_scale(side, -1.f);
+    }
+    return vec2_scale(unit(side), BOMB_WEIGHT * (reach - distance) / reach);
+}
+
+vec2 roam_point() {
+    const float a = 2.f * static_cast<float>(M_PI) *
+                    static_cast<float>(gc.tics % ROAM_PERIOD_TICKS) / ROAM_PERIOD_TICKS;
+    return {ROAM_RADIUS * std::cos(a), ROAM_RADIUS * std::sin(a)};
+}
+
 vec2 steering() {
     const vec2 at = ship.pos;
-    vec2 v = vec2_scale(at, -CENTRE_PULL);
+    vec2 v = foes_active() ? vec2_scale(at, -CENTRE_PULL)
+                           : vec2_scale(unit(vec2_sub(roam_point(), at)), ROAM_WEIGHT);
+    // The threats in reach, nearest first; the pilot heeds only the first few.
+    struct threat {
+        float distance; // from the ship to the threat's edge
+        vec2 push;
+    };
+    threat threats[MAX_FOES + MAX_BOMBS];
+    int count = 0;
     for (int i = 0; i < MAX_FOES; i++) {
         const foe *f = foe_slot(i);
         if (!f->common.active)
             continue;
-        const float reach = pilot.skill.threat_radius + foe_types[f->common.type].radius;
-        v = vec2_add(v, push_away(at, f->common.pos, reach, 1.f));
+        const float radius = foe_types[f->common.type].radius;
+        const vec2 push = push_away(at, f->common.pos, pilot.skill.threat_radius + radius, 1.f);
+        if (push.x != 0.f || push.y != 0.f)
+            threats[count++] = {distance(at, f->common.pos) - radius, push};
     }
     for (int i = 0; i < MAX_BOMBS; i++) {
         const bomb *b = bomb_slot(i);
-        if (b->active)
-            v = vec2_add(v, push_away(at, b->pos, pilot.skill.threat_radius, BOMB_WEIGHT));
+        if (!b->active)
+            continue;
+        const vec2 push = dodge(at, b, pilot.skill.threat_radius);
+        if (push.x != 0.f || push.y != 0.f)
+            threats[count++] = {distance(at, b->pos), push};
     }
+    std::stable_sort(threats, threats + count,
+                     [](const threat &a, const threat &b) { return a.distance < b.distance; });
+    const int heeded =
+        pilot.skill.threats_heeded > 0 ? std::min(count, pilot.skill.threats_heeded) : count;
+    for (int i = 0; i < heeded; i++)
+        v = vec2_add(v, threats[i].push);
     // Walls: each pushes inwards once the ship is within the margin.
     const arena *a = current_arena;
     for (int i = 0; i < a->num_verts; i++) {
@@ -203,6 +257,11 @@ void pilot_start(uint32_t seed, const pilot_skill *skill) {
 void pilot_step() {
     if (!pilot.on)
         return;
+    if (pilot.wait > 0) {
+        pilot.wait--;
+        return;
+    }
+    pilot.wait = std::max(pilot.skill.reaction_ticks, 1) - 1;
     if (!ship.alive || !current_arena) {
         fly({0.f, 0.f});
         aim_and_fire();

@@ -1,13 +1,15 @@
 // A scripted pilot that plays the real game through the deterministic driver
-// as a player of fixed skill would: it flies away from the foes and bombs
-// nearest to the ship and from the walls, towards power-ups within its reach,
-// and, with keyboard-and-mouse controls, points the mouse at the nearest foe
-// (leading it a little, with an aiming error of its own) and holds the button
-// while there is anything to shoot. It reads the game's records after each
-// pass and feeds keys and mouse events to the next one. Its randomness comes
-// from a generator of its own, seeded by the caller, so the game's generator
-// keeps its order and a run repeats exactly. Used by the tests, the demo
-// recorder and the balance tool.
+// as a player of fixed skill would: it flies away from the few foes nearest
+// to the ship and from the walls, steps off the line of bombs flying at it,
+// goes for power-ups within its reach, circles the centre while the arena is
+// empty, and, with keyboard-and-mouse controls, points the mouse at the
+// nearest foe (leading it a little, with an aiming error of its own) and
+// holds the button while there is anything to shoot. Like a player it looks
+// at the arena only every few ticks and holds its keys and aim in between.
+// It reads the game's records after each pass and feeds keys and mouse
+// events to the next one. Its randomness comes from a generator of its own,
+// seeded by the caller, so the game's generator keeps its order and a run
+// repeats exactly. Used by the tests, the demo recorder and the balance tool.
 #pragma once
 
 #include <cstdint>
@@ -17,10 +19,13 @@ struct pilot_skill {
     float aim_error;     // radians: the aim turns by up to this either way
     float pickup_reach;  // world units: power-ups nearer than this draw the ship
     float wall_margin;   // world units: walls nearer than this push the ship off
+    int reaction_ticks;  // ticks between looks at the arena: keys and aim are held in
+                         // between (0 or 1: every tick)
+    int threats_heeded;  // the nearest this many foes and bombs in reach are fled (0: all)
 };
 
-// A fair player.
-constexpr pilot_skill PILOT_STANDARD_SKILL = {2.6f, 0.06f, 4.f, 1.2f};
+// A fair player: the skill the levels are balanced for (see tools/balance).
+constexpr pilot_skill PILOT_STANDARD_SKILL = {2.2f, 0.1f, 4.f, 1.2f, 6, 3};
 
 // Takes the controls: keyboard-and-mouse control type, nothing held.
 void pilot_start(uint32_t seed, const pilot_skill *skill);
