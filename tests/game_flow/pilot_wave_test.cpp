@@ -28,10 +28,10 @@ struct wave_case {
 
 TEST_F(PilotWave, APilotClearsWavesOfTheShippedFirstLevelAndTheScoreAddsUp) {
     const wave_case cases[] = {
-        {0, 1u, {25, 0, 0, 0, 0, 0, 0, 0}},   // sitting ducks
-        {1, 2u, {25, 35, 0, 0, 0, 30, 0, 0}}, // ducks, jarheads and fast ducks
-        {2, 3u, {25, 35, 0, 0, 0, 30, 0, 0}},
-        {3, 4u, {25, 35, 110, 0, 0, 30, 0, 0}}, // and a brute
+        {0, 1u, {25, 0, 0, 0, 0, 0, 0, 0}},     // sitting ducks
+        {1, 2u, {25, 35, 0, 0, 0, 0, 0, 0}},    // and jarheads
+        {2, 3u, {25, 35, 110, 0, 0, 0, 0, 0}},  // and a brute
+        {3, 4u, {25, 35, 110, 0, 0, 0, 0, 70}}, // and bombers
     };
     const std::string shipped = read_file(source_path("data/level-0.txt"));
     for (const wave_case &c : cases) {
