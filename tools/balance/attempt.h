@@ -1,5 +1,5 @@
-// One attempt at one wave: a new game started at that wave (a fresh ship with
-// two in reserve, no power-up held), the game's generator and the pilot's
+// One attempt at one wave: a new game started at that wave (a fresh ship and
+// one in reserve, no power-up held), the game's generator and the pilot's
 // seeded for the attempt, played by the scripted pilot through the driver
 // until the wave is cleared or the game is over.
 #pragma once

@@ -84,17 +84,19 @@ std::string header(const arguments &a) {
         "\n"
         "The scripted pilot at its standard skill (it flees foes and bombs within %.1f\n"
         "units and walls within %.1f, fetches power-ups within %.1f, aims at the nearest\n"
-        "foe with up to %.2f radians of error) plays each wave %d times. Every attempt\n"
-        "is a new game started at that wave: a fresh ship with two in reserve and no\n"
-        "power-up, the game's generator and the pilot's seeded for the attempt (base\n"
-        "seed %u). Level 1 is data/level-0.txt, level 2 data/level-1.txt.\n"
+        "foe with up to %.2f radians of error, looks at the arena every %d ticks)\n"
+        "plays each wave %d times. Every attempt is a new game started at that wave: a\n"
+        "fresh ship and one in reserve, no power-up, the game's generator and the\n"
+        "pilot's seeded for the attempt (base seed %u). Level 1 is data/level-0.txt,\n"
+        "level 2 data/level-1.txt.\n"
         "\n"
         "cleared  share of attempts in which every foe of the wave was destroyed\n"
         "median   median ticks of wave time (1350 in all) that a clear took\n"
-        "lost     ships destroyed by foes and bombs per attempt (three ships at most)\n"
+        "lost     ships destroyed by foes and bombs per attempt (two ships at most)\n"
         "timeout  share of attempts that ran out of wave time\n"
         "\n",
-        s.threat_radius, s.wall_margin, s.pickup_reach, s.aim_error, a.attempts, a.seed);
+        s.threat_radius, s.wall_margin, s.pickup_reach, s.aim_error, s.reaction_ticks, a.attempts,
+        a.seed);
     return text;
 }
 

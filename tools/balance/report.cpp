@@ -125,8 +125,8 @@ std::vector<curve_rule> report_curve(const std::vector<wave_summary> &waves) {
         const double failed = 1.0 - w.cleared_share;
         if (w.timed_out_share > 0 && w.timed_out_share * 2 > failed + 1e-9) {
             timer.holds = false;
-            add_break(timer.detail, name_of(w) + " " + percent(w.timed_out_share) + " of " +
-                                        percent(failed));
+            add_break(timer.detail,
+                      name_of(w) + " " + percent(w.timed_out_share) + " of " + percent(failed));
         }
     }
     rules.push_back(possible);
@@ -146,8 +146,8 @@ std::string report_table(const std::vector<wave_summary> &waves, const std::stri
             std::snprintf(median, sizeof median, "-");
         else
             std::snprintf(median, sizeof median, "%d", w.median_clear_ticks);
-        std::snprintf(line, sizeof line, "%-5d %-4d %-16s %4d %4d %8s %8s %6.2f %8s\n",
-                      w.level + 1, w.wave + 1, w.label.c_str(), w.foes, w.max_foes,
+        std::snprintf(line, sizeof line, "%-5d %-4d %-16s %4d %4d %8s %8s %6.2f %8s\n", w.level + 1,
+                      w.wave + 1, w.label.c_str(), w.foes, w.max_foes,
                       percent(w.cleared_share).c_str(), median, w.ships_lost,
                       percent(w.timed_out_share).c_str());
         text += line;
