@@ -31,6 +31,11 @@ void explosion_add(const vec2 *pos, float size, int type, int lifetime) {
     }
 }
 
+void explosions_reset() {
+    for (explosion &e : explosions)
+        e.active = 0;
+}
+
 void explosions_update() {
     for (explosion &e : explosions) {
         if (!e.active)

@@ -34,6 +34,8 @@ struct explosion {
 
 // Loads the five strips in kind order (start-up).
 void explosions_init();
+// No explosion left: a new game starts without the last one's.
+void explosions_reset();
 // Starts an explosion in the first free slot (one random draw, for its angle);
 // nothing happens when all slots are busy.
 void explosion_add(const vec2 *pos, float size, int type, int lifetime);
