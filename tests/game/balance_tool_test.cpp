@@ -151,6 +151,24 @@ TEST(BalanceTool, TheSameSeedsGiveTheSameReport) {
     EXPECT_EQ(row_of(a, "ducks").cleared, "100");
 }
 
+TEST(BalanceTool, AWaveGivesTheSameFiguresAloneAsAfterOthers) {
+    // The deadly wave leaves explosions behind and takes long enough for the
+    // backdrop's bubbles to start again; neither may change how the next
+    // wave's attempts go.
+    root_with_levels root(DEADLY + DUCKS, DUCKS);
+    scratch_dir out;
+    ASSERT_EQ(run_balance(root.dir.path, "--attempts 3 --level 1", out.file("all.txt")), 0);
+    ASSERT_EQ(run_balance(root.dir.path, "--attempts 3 --level 1 --wave 2", out.file("one.txt")),
+              0);
+    const row after = row_of(read_file(out.file("all.txt")), "ducks");
+    const row alone = row_of(read_file(out.file("one.txt")), "ducks");
+    EXPECT_EQ(after.wave, "2");
+    EXPECT_EQ(alone.wave, "2");
+    EXPECT_EQ(after.median, alone.median);
+    EXPECT_EQ(after.cleared, alone.cleared);
+    EXPECT_EQ(after.lost, alone.lost);
+}
+
 TEST(BalanceTool, RefusesArgumentsItDoesNotKnow) {
     scratch_dir out;
     EXPECT_EQ(run_balance(out.path, "--attempts 0", out.file("r.txt")), 2);

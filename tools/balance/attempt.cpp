@@ -5,6 +5,7 @@
 #include "app/game_state.h"
 #include "app/options.h"
 #include "entities/settings.h"
+#include "fx/bubbles.h"
 #include "game/in_game.h"
 #include "pilot.h"
 #include "util/rand.h"
@@ -35,6 +36,11 @@ attempt_result attempt_play(int level, int wave, attempt_seeds seeds, const pilo
     general->god_mode = 0;
     general->all_powerups = 0;
     rand_seed(seeds.game);
+    // The backdrop's bubbles live from game to game and draw from the game's
+    // generator when they start again; placing them anew makes an attempt
+    // independent of the ones played before it.
+    for (int i = 0; i < NUM_BUBBLES; i++)
+        bubble_respawn(bubbles_slot(i));
     start_game();
     pilot_start(seeds.pilot, skill);
 
