@@ -322,20 +322,7 @@ int foe_hit_basic(foe *f, const vec2 *point) {
 void foe_exhaust(vec2 pos, vec2 vel, int palette) {
     const int count = static_cast<int>(rand_int(7)) + 3;
     const vec2 origin = vec2_sub(pos, vec2_scale(vel, EXHAUST_BEHIND));
-    for (int i = 0; i < count; i++) {
-        particle *p = particle_alloc();
-        if (!p)
-            break;
-        p->lifetime = static_cast<int>(rand_int(15)) + 15;
-        p->palette = palette;
-        p->width = p->length = 0.2f + 0.1f * rand_float();
-        const float ox = 0.2f * rand_float() - 0.1f;
-        const float oy = 0.2f * rand_float() - 0.1f;
-        p->pos = {origin.x + ox, origin.y + oy};
-        p->dir = {1.f, 0.f};
-        p->speed = 0.f;
-        p->decay = 0.9f;
-    }
+    particle_puffs(origin, count, palette, 15, 0.2f, 0.1f);
 }
 
 int foes_hit_test(const vec2 *point) {

@@ -118,20 +118,7 @@ void grow_trail(missile &m, vec2 next) {
 void homing_exhaust(const missile &m, vec2 next) {
     const int count = static_cast<int>(rand_int(7));
     const vec2 origin = vec2_sub(m.pos, vec2_scale(vec2_sub(next, m.pos), EXHAUST_BEHIND));
-    for (int i = 0; i < count; i++) {
-        particle *p = particle_alloc();
-        if (!p)
-            break;
-        p->lifetime = static_cast<int>(rand_int(10)) + 10;
-        p->palette = 0;
-        p->width = p->length = 0.3f + 0.2f * rand_float();
-        const float ox = 0.2f * rand_float() - 0.1f;
-        const float oy = 0.2f * rand_float() - 0.1f;
-        p->pos = {origin.x + ox, origin.y + oy};
-        p->dir = {1.f, 0.f};
-        p->speed = 0.f;
-        p->decay = 0.9f;
-    }
+    particle_puffs(origin, count, 0, 10, 0.3f, 0.2f);
 }
 
 void wall_sparks(const missile &m, vec2 n) {

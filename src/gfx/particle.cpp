@@ -7,6 +7,7 @@
 #include "entities/arena.h"
 #include "game/in_game.h"
 #include "util/le.h"
+#include "util/rand.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,6 +126,23 @@ particle *particle_alloc() {
         return p;
     }
     return nullptr;
+}
+
+void particle_puffs(vec2 origin, int count, int palette, int lifetime, float size, float size_spread) {
+    for (int i = 0; i < count; i++) {
+        particle *p = particle_alloc();
+        if (!p)
+            break;
+        p->lifetime = static_cast<int>(rand_int(lifetime)) + lifetime;
+        p->palette = palette;
+        p->width = p->length = size + size_spread * rand_float();
+        const float ox = 0.2f * rand_float() - 0.1f;
+        const float oy = 0.2f * rand_float() - 0.1f;
+        p->pos = {origin.x + ox, origin.y + oy};
+        p->dir = {1.f, 0.f};
+        p->speed = 0.f;
+        p->decay = 0.9f;
+    }
 }
 
 void particles_update() {

@@ -44,6 +44,10 @@ void particles_clear();
 // Claims the lowest free slot with all fields zeroed; null when all are in use.
 particle *particle_alloc();
 int particle_is_used(const particle *p);
+// count puffs of exhaust standing still around origin (up to 0.1 off in x and
+// y): each lives lifetime to twice that many ticks, starts size to size +
+// size_spread across and shrinks. Drops the rest when the pool is full.
+void particle_puffs(vec2 origin, int count, int palette, int lifetime, float size, float size_spread);
 // One tick of every particle.
 void particles_update();
 // Every particle in one additive pass on the plane z = 0.
