@@ -69,3 +69,11 @@ template <typename Fn> void in_directory(const std::string &dir, Fn fn) {
 
 // Path of a tool built by this build tree: tools/<name>/<name>.
 std::string tool_path(const std::string &name);
+
+// A test that runs one of our tools skips in a build tree that builds none
+// (the sanitizer build: the tools are checked in the main build).
+#define SKIP_WITHOUT_TOOLS()                                                                       \
+    do {                                                                                           \
+        if (!KELVARIS_TOOLS_BUILT)                                                                 \
+            GTEST_SKIP() << "this build tree has no tools";                                        \
+    } while (0)
