@@ -363,6 +363,21 @@ TEST_F(Settings, DefInFrontOfATopLevelSpriteNamesTheItem) {
     EXPECT_EQ(missile_settings_table[0], nullptr);
 }
 
+TEST_F(Settings, TopLevelSpriteMayCarryADefOfItsOwn) {
+    // The first def names the item, the second the sprite; a sprite item fills no slot.
+    load_text(std::string(GENERAL) + "def standard def shield sprite { source \"s.png\" }\n"
+                                     "group { def laser def glow sprite { width 1 } }\n");
+    EXPECT_EQ(ship_settings_record, nullptr);
+    EXPECT_EQ(missile_settings_table[0], nullptr);
+    EXPECT_EQ(powerup_settings_table[7], nullptr);
+    ASSERT_NE(general_settings_record, nullptr);
+    EXPECT_FLOAT_EQ(general_settings_record->water_color[1], 64.f / 255.f);
+    // Only a sprite takes a second def.
+    for (const char *text : {"def a def b powerup { ttl 1 }", "def a def b group { sprite { width 1 } }",
+                             "def a def b def c sprite { width 1 }", "def a def b"})
+        EXPECT_EQ(failure_of(std::string(GENERAL) + text), "error on line 2: syntax error") << text;
+}
+
 TEST_F(Settings, RefusesRecordsTheGameCannotUse) {
     const std::string text_ok = " text { string \"x\" color 0 0 0 0 } ";
     struct {
