@@ -14,4 +14,10 @@ const char *__ubsan_default_options() { return "print_stacktrace=1:halt_on_error
 const char *__lsan_default_options() {
     return "suppressions=" KELVARIS_SOURCE_DIR "/tests/lsan-suppressions.txt:print_suppressions=0";
 }
+
+// The leak check runs at exit, after SDL has unloaded the libraries it opened
+// (the GL driver among them); their leaks would then show without a library
+// name, which no suppression can match. Keeping every library loaded until
+// exit lets the report name them.
+int dlclose(void *) { return 0; }
 }

@@ -112,8 +112,10 @@ TEST_F(FontRender, MissingFontNameIsFatal) {
     font_render_info *const small_before = font_small;
     EXPECT_EQ(fatal_message_of([&] { in_directory(dir.path, [] { fonts_load(); }); }),
               "font rirozid-medium found in fontdef file rirozid-medium.fontdef?");
-    // The small font was made again before the failure; keep the suite's fonts consistent.
+    // The small font was made again before the failure: free that one and keep the suite's.
     font_release_lists(font_small);
+    fontdef_free_font(font_small->font);
+    delete font_small;
     font_small = small_before;
 }
 
