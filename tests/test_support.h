@@ -29,6 +29,18 @@ template <typename Fn> std::string fatal_message_of(Fn fn) {
     return "";
 }
 
+// Runs fn; a fatal error fails the assertion with its message. For tests
+// whose point is that something is accepted.
+template <typename Fn> ::testing::AssertionResult no_fatal_error(Fn fn) {
+    fatal_catcher catcher;
+    try {
+        fn();
+    } catch (const fatal_exception &e) {
+        return ::testing::AssertionFailure() << "fatal error: " << e.what();
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // Opens the shared 800x600 GL window on first use (with GLEW initialised).
 void gl_test_window();
 

@@ -307,7 +307,7 @@ TEST(GameController, StartLevelAndWaveMustExist) {
     }
     options.general->start_level = 1;
     options.general->start_wave = 2;
-    game_check_start(); // the last wave of level 1 is fine
+    EXPECT_TRUE(no_fatal_error(game_check_start)); // the last wave of level 1 is fine
     options.general->start_level = 0;
     options.general->start_wave = 0;
 }
