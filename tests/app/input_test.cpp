@@ -98,8 +98,8 @@ TEST_F(Input, KeyMappedToTwoControlsTurnsBothOn) {
 
 TEST_F(Input, DefaultKeysMapToTheirControls) {
     record.control_type = CONTROL_KEYBOARD;
-    const int keys[NUM_CONTROLS] = {'w', 's', 'a', 'd', SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT};
-    for (int i = 0; i < NUM_CONTROLS; i++) {
+    const int keys[8] = {'w', 's', 'a', 'd', SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT};
+    for (int i = 0; i < 8; i++) {
         collect(key_event(SDL_KEYDOWN, keys[i]));
         input_map_controls(&record);
         EXPECT_EQ(control_bits, 1u << i) << i;

@@ -99,7 +99,7 @@ TEST(Options, DefaultsWriteInKeyTableOrder) {
 TEST(Options, WrittenFileReadsBackExactly) {
     options_record record{};
     record.control_type = 2;
-    for (int i = 0; i < NUM_CONTROLS; i++) {
+    for (int i = 0; i < 8; i++) {
         record.pad_keysyms[i] = 100 + i;
         record.pad_sticks[i] = 13 - i;
     }

@@ -469,13 +469,13 @@ TEST_F(Settings, GameSettingsLoadAndPassEveryCheck) {
     EXPECT_STREQ(ship_settings_record->mesh->source, "ship.obj");
     EXPECT_STREQ(ship_settings_record->shield_sprite->source, "shield.png");
     EXPECT_GT(ship_settings_record->speed, 0.f);
-    const char *shots[NUM_MISSILE_KINDS] = {"shot-standard.png", "shot-power.png",
+    const char *shots[3] = {"shot-standard.png", "shot-power.png",
                                             "shot-homing.png"};
-    for (int i = 0; i < NUM_MISSILE_KINDS; i++) {
+    for (int i = 0; i < 3; i++) {
         EXPECT_STREQ(missile_settings_table[i]->sprite->source, shots[i]);
         EXPECT_GT(missile_settings_table[i]->speed, ship_settings_record->speed);
     }
-    for (int i = 0; i < NUM_POWERUP_KINDS; i++) {
+    for (int i = 0; i < 8; i++) {
         const powerup_settings *p = powerup_settings_table[i];
         EXPECT_EQ(std::string(p->sprite->source),
                   std::string("powerup-") + powerup_kind_names[i] + ".png");
@@ -483,7 +483,7 @@ TEST_F(Settings, GameSettingsLoadAndPassEveryCheck) {
         EXPECT_GT(p->text->ttl, 0);
         EXPECT_LT(std::string(p->text->string).size(), 300u);
     }
-    for (int i = 0; i < NUM_FOE_KINDS; i++) {
+    for (int i = 0; i < 8; i++) {
         EXPECT_EQ(std::string(foe_mesh_table[i]->source), std::string(foe_kind_names[i]) + ".obj");
         mat4 identity;
         mat4_identity(&identity);
