@@ -21,9 +21,11 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Starts a private Xvfb and points DISPLAY at it. Xvfb picks a free display
 # number itself and reports it once it accepts connections (-displayfd), so
-# two tests starting at once cannot race for the same number.
+# two tests starting at once cannot race for the same number. Without
+# -noreset the server resets each time its last client leaves (xdotool polls
+# connect and leave) and drops a connection the game makes meanwhile.
 private_display() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.log" &
   xvfb_pid=$!
   local number=
   for _ in $(seq 200); do
