@@ -286,6 +286,20 @@ TEST(MeshLoad, AbsentIndexAndFirstElementShareAKey) {
     }
 }
 
+TEST(MeshLoad, VertexKeysKeepEveryIndexWithinTheLimitsApart) {
+    // Texture coordinate 513 (index 512, bit 9 of its ten) and normal 2 (index
+    // 1, the lowest bit of its own field) must not meet in the packed key.
+    std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nvn 1 0 0\n";
+    for (int i = 0; i < 1023; i++)
+        text += "vt " + std::to_string(i / 1023.f) + " 0\n";
+    mesh_ptr m = load_obj(text + "f 1/513/ 2/1/ 3/1/\nf 1//2 2/1/ 3/1/\n");
+    const mesh_chunk &chunk = m->chunks[0];
+    EXPECT_NE(chunk.polys[0].index[0], chunk.polys[1].index[0]);
+    EXPECT_EQ(chunk.num_vertices, 4);
+    expect_vec3(chunk.vertices[chunk.polys[1].index[0]].normal, 1, 0, 0, "normal 2");
+    EXPECT_NEAR(chunk.vertices[chunk.polys[0].index[0]].u, 512 / 1023.f, 1e-5f);
+}
+
 TEST(MeshLoad, OneChunkPerMaterial) {
     model_dir model;
     model.add("a.mtl", "# two materials\n"
