@@ -41,6 +41,11 @@ template <typename Fn> ::testing::AssertionResult no_fatal_error(Fn fn) {
     return ::testing::AssertionSuccess();
 }
 
+// Starts SDL's video, trying again for a few seconds while the X server
+// refuses the connection (an X server started without -noreset does, while
+// it resets after its last client has left). Returns SDL_Init's status.
+int sdl_video_init_patiently();
+
 // Opens the shared 800x600 GL window on first use (with GLEW initialised).
 void gl_test_window();
 
