@@ -3,7 +3,7 @@
 
 #include "util/le.h"
 
-const char *const DUMP_SECTION_TRUNCATED = "runs past the end";
+const char *const DUMP_SECTION_TRUNCATED = "runs past the end of the recording";
 
 const char *dump_section_check_counted(const uint8_t *bytes, size_t available, int record_bytes,
                                        int max_count, const char *count_problem,
