@@ -9,18 +9,37 @@
 #include "fx/water.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
 constexpr const char *DEMO_FILE = "dump.bin";
 
+// A recording is the file mapped into memory: start-up then costs no copy
+// of it, only the walk that checks it. A running game needs the file left
+// whole: a new recording is renamed over the old one (as installers and the
+// recorder do), not written into it.
 struct recording {
-    std::unique_ptr<uint8_t[]> bytes;
+    const uint8_t *bytes = nullptr;
     size_t length = 0;
+
+    recording() = default;
+    recording(const uint8_t *b, size_t n) : bytes(b), length(n) {}
+    recording(const recording &) = delete;
+    recording &operator=(recording &&other) noexcept {
+        std::swap(bytes, other.bytes);
+        std::swap(length, other.length);
+        return *this;
+    }
+    ~recording() {
+        if (bytes)
+            munmap(const_cast<uint8_t *>(bytes), length);
+    }
 };
 
 // Recording 0 is the only one the game has.
@@ -48,20 +67,25 @@ void demo_load() {
     struct stat info;
     if (stat(DEMO_FILE, &info) != 0)
         fatal_error("stat failed: %s", std::strerror(errno));
-    FILE *file = std::fopen(DEMO_FILE, "rb");
-    if (!file)
+    const int file = open(DEMO_FILE, O_RDONLY | O_CLOEXEC);
+    if (file < 0)
         fatal_error("fopen failed: %s", std::strerror(errno));
+    // The size of what was opened, should the name have changed hands since.
+    if (fstat(file, &info) != 0)
+        fatal_error("stat failed: %s", std::strerror(errno));
     const size_t length = static_cast<size_t>(info.st_size);
-    std::unique_ptr<uint8_t[]> bytes(new uint8_t[length]);
-    const size_t read = std::fread(bytes.get(), 1, length, file);
-    const int error = std::ferror(file) ? errno : 0;
-    std::fclose(file);
-    if (read != length)
-        fatal_error("%s: read %zu of %zu bytes: %s", DEMO_FILE, read, length,
-                    error ? std::strerror(error) : "the file is shorter than it was");
-    check_records(bytes.get(), length);
-    recordings[0].bytes = std::move(bytes);
-    recordings[0].length = length;
+    const uint8_t *bytes = nullptr;
+    if (length > 0) {
+        void *mapped = mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file, 0);
+        if (mapped == MAP_FAILED)
+            fatal_error("%s: mmap failed: %s", DEMO_FILE, std::strerror(errno));
+        bytes = static_cast<const uint8_t *>(mapped);
+    }
+    close(file);
+    recording loaded(bytes, length);
+    check_records(bytes, length);
+    recordings[0] = std::move(loaded);
+    position = 0;
 }
 
 void demo_enter() {
@@ -78,7 +102,7 @@ void demo_enter() {
 int demo_at_end() { return position >= recordings[demo_index].length; }
 
 void demo_play_tick() {
-    position += static_cast<size_t>(restore_tick(recordings[demo_index].bytes.get() + position));
+    position += static_cast<size_t>(restore_tick(recordings[demo_index].bytes + position));
 }
 
 long demo_position() { return static_cast<long>(position); }

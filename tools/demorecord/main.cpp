@@ -202,7 +202,11 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "demorecord: the dump holds %ld records for %d play ticks\n", records,
                      s.ticks);
     } else {
-        fs::copy_file(dump, out, fs::copy_options::overwrite_existing);
+        // Renamed into place: a game running from the same data keeps the
+        // file it mapped.
+        const fs::path fresh = out.string() + ".new";
+        fs::copy_file(dump, fresh, fs::copy_options::overwrite_existing);
+        fs::rename(fresh, out);
         std::printf("%s: %ld tick records (%.1f s of play, pilot seed %u), %ju bytes\n",
                     out.c_str(), records, records * 0.033, seed,
                     static_cast<uintmax_t>(fs::file_size(out)));
