@@ -99,12 +99,18 @@ void demo_enter() {
     position = 0;
 }
 
-int demo_at_end() { return position >= recordings[demo_index].length; }
+int demo_at_end() {
+    return position >= recordings[demo_index].length;
+}
 
 void demo_play_tick() {
     position += static_cast<size_t>(restore_tick(recordings[demo_index].bytes + position));
 }
 
-long demo_position() { return static_cast<long>(position); }
+long demo_position() {
+    return static_cast<long>(position);
+}
 
-size_t demo_length() { return recordings[demo_index].length; }
+size_t demo_length() {
+    return recordings[demo_index].length;
+}

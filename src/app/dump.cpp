@@ -68,8 +68,8 @@ void write_game_record(FILE *file, const game_record &g) {
 
 game_record read_game_record(const uint8_t *bytes) {
     game_record g;
-    int32_t *ints[] = {&g.score,      &g.lives,     &g.foes_left,  &g.cur_wave,
-                       &g.cur_level,  &g.tics,      &g.multiplier, &g.wave_timer};
+    int32_t *ints[] = {&g.score,     &g.lives, &g.foes_left,  &g.cur_wave,
+                       &g.cur_level, &g.tics,  &g.multiplier, &g.wave_timer};
     for (int32_t *field : ints) {
         *field = le_read_i32(bytes);
         bytes += 4;
@@ -114,7 +114,9 @@ void dump_toggle() {
         fatal_error("fopen failed: %s", std::strerror(errno));
 }
 
-int dump_is_on() { return dump_on; }
+int dump_is_on() {
+    return dump_on;
+}
 
 void dump_tick() {
     dump_record(dump_file);

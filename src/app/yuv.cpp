@@ -43,14 +43,16 @@ uint8_t chroma_v(const uint8_t *rgb) {
 void halve() {
     const int width = frame_width, half_width = frame_width / 2, half_height = frame_height / 2;
     for (int row = 0; row < half_height; row++) {
-        const uint8_t *upper = &frame_rgb[static_cast<size_t>(frame_height - 1 - 2 * row) * width * 3];
-        const uint8_t *lower = &frame_rgb[static_cast<size_t>(frame_height - 2 - 2 * row) * width * 3];
+        const uint8_t *upper =
+            &frame_rgb[static_cast<size_t>(frame_height - 1 - 2 * row) * width * 3];
+        const uint8_t *lower =
+            &frame_rgb[static_cast<size_t>(frame_height - 2 - 2 * row) * width * 3];
         uint8_t *out = &frame_half[static_cast<size_t>(row) * half_width * 3];
         for (int column = 0; column < half_width; column++)
             for (int k = 0; k < 3; k++) {
                 const int at = 6 * column + k;
-                out[3 * column + k] =
-                    static_cast<uint8_t>((upper[at] + upper[at + 3] + lower[at] + lower[at + 3]) >> 2);
+                out[3 * column + k] = static_cast<uint8_t>(
+                    (upper[at] + upper[at + 3] + lower[at] + lower[at + 3]) >> 2);
             }
     }
 }

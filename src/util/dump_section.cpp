@@ -18,7 +18,8 @@ const char *dump_section_check_counted(const uint8_t *bytes, size_t available, i
         return DUMP_SECTION_TRUNCATED;
     if (record_problem)
         for (int i = 0; i < count; i++)
-            if (const char *problem = record_problem(bytes + 4 + static_cast<size_t>(i) * record_bytes))
+            if (const char *problem =
+                    record_problem(bytes + 4 + static_cast<size_t>(i) * record_bytes))
                 return problem;
     *length = total;
     return nullptr;

@@ -16,8 +16,8 @@ std::string quoted(const std::string &s) {
 // Runs the demo replayer on the shipped data; its output, or "" on failure.
 std::string replay(const scratch_dir &out, const std::string &name) {
     const std::string log = out.file(name);
-    const std::string command = quoted(tool_path("demoreplay")) + " " + quoted(source_path("")) +
-                                " 150 > " + quoted(log);
+    const std::string command =
+        quoted(tool_path("demoreplay")) + " " + quoted(source_path("")) + " 150 > " + quoted(log);
     if (std::system(command.c_str()) != 0) {
         ADD_FAILURE() << command;
         return "";

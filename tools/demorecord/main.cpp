@@ -35,10 +35,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int FIRST_WAVE = 2; // of level 0, counted from 0: fast ducks, then the brute
-constexpr int LAST_WAVE = 6;  // the wave that drops the laser
-constexpr int MIN_PLAY_TICKS = 1819; // 60 seconds of 33 ms ticks
-constexpr int MAX_PLAY_TICKS = 3636; // 120 seconds
+constexpr int FIRST_WAVE = 2;         // of level 0, counted from 0: fast ducks, then the brute
+constexpr int LAST_WAVE = 6;          // the wave that drops the laser
+constexpr int MIN_PLAY_TICKS = 1819;  // 60 seconds of 33 ms ticks
+constexpr int MAX_PLAY_TICKS = 3636;  // 120 seconds
 constexpr int MAX_GAME_TICKS = 20000; // a game that takes longer is not worth showing
 constexpr uint32_t FIRST_SEED = 1;
 constexpr uint32_t LAST_SEED = 40;
@@ -46,11 +46,11 @@ constexpr int SEEN_TICKS = 30; // a weapon counts as shown after this many ticks
 
 // What a recorded game showed.
 struct showing {
-    int ticks = 0;          // play ticks recorded
-    int waves_cleared = 0;  // of the recorded waves
-    int shield_ticks = 0;   // with the ship shielded
-    int homing_ticks = 0;   // with homing missiles in flight
-    int laser_ticks = 0;    // with laser beams in the arena
+    int ticks = 0;         // play ticks recorded
+    int waves_cleared = 0; // of the recorded waves
+    int shield_ticks = 0;  // with the ship shielded
+    int homing_ticks = 0;  // with homing missiles in flight
+    int laser_ticks = 0;   // with laser beams in the arena
     int ships_lost = 0;
     bool game_over = false; // the game ended before the last wave was cleared
 };
@@ -138,14 +138,16 @@ std::string newest_dump(int count) {
 // Checks the file the way start-up will, and counts its records.
 long count_records(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
     long records = 0;
     for (size_t at = 0; at < bytes.size(); records++) {
         size_t length = 0;
-        const tick_record_fault fault = dump_record_check(bytes.data() + at, bytes.size() - at, &length);
+        const tick_record_fault fault =
+            dump_record_check(bytes.data() + at, bytes.size() - at, &length);
         if (fault.problem) {
-            std::fprintf(stderr, "demorecord: record %ld at byte %zu: %s section: %s\n", records, at,
-                         fault.section, fault.problem);
+            std::fprintf(stderr, "demorecord: record %ld at byte %zu: %s section: %s\n", records,
+                         at, fault.section, fault.problem);
             return -1;
         }
         at += length;
@@ -157,8 +159,9 @@ long count_records(const std::string &path) {
 
 int main(int argc, char **argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: demorecord ROOT OUT\n"
-                             "  plays a game from ROOT/data and writes the demo recording to OUT\n");
+        std::fprintf(stderr,
+                     "usage: demorecord ROOT OUT\n"
+                     "  plays a game from ROOT/data and writes the demo recording to OUT\n");
         return 2;
     }
     const fs::path out = fs::absolute(argv[2]);
@@ -183,12 +186,13 @@ int main(int argc, char **argv) {
     for (; seed <= LAST_SEED; seed++) {
         s = play(seed);
         dumps++;
-        std::fprintf(stderr,
-                     "seed %u: %d play ticks (%.1f s), %d of %d waves cleared, %d ships lost, ticks "
-                     "with the shield %d, homing missiles %d, laser %d%s\n",
-                     seed, s.ticks, s.ticks * 0.033, s.waves_cleared, LAST_WAVE - FIRST_WAVE + 1,
-                     s.ships_lost, s.shield_ticks, s.homing_ticks, s.laser_ticks,
-                     s.game_over ? ", game over" : "");
+        std::fprintf(
+            stderr,
+            "seed %u: %d play ticks (%.1f s), %d of %d waves cleared, %d ships lost, ticks "
+            "with the shield %d, homing missiles %d, laser %d%s\n",
+            seed, s.ticks, s.ticks * 0.033, s.waves_cleared, LAST_WAVE - FIRST_WAVE + 1,
+            s.ships_lost, s.shield_ticks, s.homing_ticks, s.laser_ticks,
+            s.game_over ? ", game over" : "");
         if (good(s))
             break;
     }
@@ -197,7 +201,8 @@ int main(int argc, char **argv) {
     driver_stop();
     int status = 1;
     if (!good(s)) {
-        std::fprintf(stderr, "demorecord: no seed up to %u gave a recording worth showing\n", LAST_SEED);
+        std::fprintf(stderr, "demorecord: no seed up to %u gave a recording worth showing\n",
+                     LAST_SEED);
     } else if (records != s.ticks) {
         std::fprintf(stderr, "demorecord: the dump holds %ld records for %d play ticks\n", records,
                      s.ticks);

@@ -86,8 +86,8 @@ int main(int argc, char **argv) {
             continue;
         const image *frame = driver_frame();
         std::printf("tick %d frame %016llx\n", tick,
-                    static_cast<unsigned long long>(fnv1a(
-                        frame->bits, sizeof(uint32_t) * frame->width * frame->height)));
+                    static_cast<unsigned long long>(
+                        fnv1a(frame->bits, sizeof(uint32_t) * frame->width * frame->height)));
         if (!out_dir.empty()) {
             char name[32];
             std::snprintf(name, sizeof name, "/demo-%04d.png", tick);

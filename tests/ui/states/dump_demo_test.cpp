@@ -117,10 +117,14 @@ std::vector<span> sections_of(const bytes &record) {
         check counted;
         size_t size;
     } layout[] = {
-        {"game record", fixed, 56},          {"ship", fixed, 64},
-        {"explosion", explosions_dump_check, 0}, {"particle", particles_dump_check, 0},
-        {"shot", missiles_dump_check, 0},    {"foe", foes_dump_check, 0},
-        {"backdrop", fixed, 8},              {"water", fixed, 4104},
+        {"game record", fixed, 56},
+        {"ship", fixed, 64},
+        {"explosion", explosions_dump_check, 0},
+        {"particle", particles_dump_check, 0},
+        {"shot", missiles_dump_check, 0},
+        {"foe", foes_dump_check, 0},
+        {"backdrop", fixed, 8},
+        {"water", fixed, 4104},
         {"text", texts_dump_check, 0},
     };
     std::vector<span> spans;
@@ -164,9 +168,10 @@ TEST_F(StateDump, TabTwiceGivesAFileOfOneWholeRecordPerPlayTickInBetween) {
     int records = 0, first_tics = 0;
     while (at < file.size()) {
         size_t length = 0;
-        const tick_record_fault fault = dump_record_check(file.data() + at, file.size() - at, &length);
-        ASSERT_EQ(fault.problem, nullptr) << "record " << records << ", " << fault.section << ": "
-                                          << fault.problem;
+        const tick_record_fault fault =
+            dump_record_check(file.data() + at, file.size() - at, &length);
+        ASSERT_EQ(fault.problem, nullptr)
+            << "record " << records << ", " << fault.section << ": " << fault.problem;
         ASSERT_EQ(restore_tick(file.data() + at), static_cast<int>(length));
         if (records == 0)
             first_tics = gc.tics;
@@ -429,7 +434,8 @@ TEST(DemoRecording, SyntheticRecordsHaveTheDocumentedLayout) {
     const bytes empty = make_record({});
     EXPECT_EQ(empty.size(), 4252u);
     record_contents full;
-    full.explosion_count = full.particle_count = full.shot_count = full.foe_count = full.text_count = 1;
+    full.explosion_count = full.particle_count = full.shot_count = full.foe_count =
+        full.text_count = 1;
     const bytes one_of_each = make_record(full);
     EXPECT_EQ(one_of_each.size(), 4252u + 32u + 27u + 12u + 252u + 140u);
     for (const bytes &record : {empty, one_of_each}) {
@@ -441,7 +447,8 @@ TEST(DemoRecording, SyntheticRecordsHaveTheDocumentedLayout) {
 
 TEST_F(DemoPlayback, AWellFormedRecordingLoadsAndPlays) {
     record_contents full;
-    full.explosion_count = full.particle_count = full.shot_count = full.foe_count = full.text_count = 1;
+    full.explosion_count = full.particle_count = full.shot_count = full.foe_count =
+        full.text_count = 1;
     load({make_record({}), make_record(full)});
     enter_main_menu();
     enter_demo();
@@ -473,10 +480,12 @@ TEST_F(DemoPlayback, ABrokenRecordingIsRefusedAtLoadNamingWhereItBreaks) {
         const char *message;
     } cases[] = {
         {"the second record cut short", two,
-         "dump.bin: tick record 1 at byte 4252: text section at byte 8500: runs past the end of the "
+         "dump.bin: tick record 1 at byte 4252: text section at byte 8500: runs past the end of "
+         "the "
          "recording"},
         {"stray bytes after a record", stray,
-         "dump.bin: tick record 1 at byte 4252: game record section at byte 4252: runs past the end "
+         "dump.bin: tick record 1 at byte 4252: game record section at byte 4252: runs past the "
+         "end "
          "of the recording"},
         {"a level that does not exist", with([](record_contents &c) { c.cur_level = 2; }),
          "dump.bin: tick record 0 at byte 0: game record section at byte 0: gc.cur_level >= 0 && "
@@ -492,7 +501,8 @@ TEST_F(DemoPlayback, ABrokenRecordingIsRefusedAtLoadNamingWhereItBreaks) {
          "MAX_PARTICLES"},
         {"a full particle pool with no room for it",
          with([](record_contents &c) { c.particle_count = 4096; }),
-         "dump.bin: tick record 0 at byte 0: particle section at byte 124: runs past the end of the "
+         "dump.bin: tick record 0 at byte 0: particle section at byte 124: runs past the end of "
+         "the "
          "recording"},
         {"a count that would overflow", with([](record_contents &c) { c.shot_count = 0x7fffffff; }),
          "dump.bin: tick record 0 at byte 0: shot section at byte 128: count >= 0 && count <= "
@@ -501,7 +511,8 @@ TEST_F(DemoPlayback, ABrokenRecordingIsRefusedAtLoadNamingWhereItBreaks) {
          "dump.bin: tick record 0 at byte 0: text section at byte 4248: count < MAX_IN_GAME_TEXTS"},
         {"an explosion of no kind",
          with([](record_contents &c) { c.explosion_count = 1, c.explosion_type = 5; }),
-         "dump.bin: tick record 0 at byte 0: explosion section at byte 120: e.type >= 0 && e.type < "
+         "dump.bin: tick record 0 at byte 0: explosion section at byte 120: e.type >= 0 && e.type "
+         "< "
          "NUM_EXPLOSION_KINDS"},
         {"a particle of no palette",
          with([](record_contents &c) { c.particle_count = 1, c.particle_palette = 7; }),
@@ -510,7 +521,8 @@ TEST_F(DemoPlayback, ABrokenRecordingIsRefusedAtLoadNamingWhereItBreaks) {
         {"a foe of no kind", with([](record_contents &c) { c.foe_count = 1, c.foe_type = 8; }),
          "dump.bin: tick record 0 at byte 0: foe section at byte 132: f.common.type >= 0 && "
          "f.common.type < NUM_FOE_KINDS"},
-        {"a text of four lines", with([](record_contents &c) { c.text_count = 1, c.text_lines = 4; }),
+        {"a text of four lines",
+         with([](record_contents &c) { c.text_count = 1, c.text_lines = 4; }),
          "dump.bin: tick record 0 at byte 0: text section at byte 4248: t->num_lines >= 0 && "
          "t->num_lines <= MAX_TEXT_LINES"},
         {"a text line without its end",
@@ -543,7 +555,8 @@ TEST_F(DemoPlayback, AMissingRecordingIsRefusedAndAnEmptyOneIsNoDemo) {
 // read: the prefix ends where an unreadable page begins.
 TEST(DemoRecording, ACheckNeverReadsPastTheBytesItIsGiven) {
     record_contents full;
-    full.explosion_count = full.particle_count = full.shot_count = full.foe_count = full.text_count = 1;
+    full.explosion_count = full.particle_count = full.shot_count = full.foe_count =
+        full.text_count = 1;
     const bytes record = make_record(full);
     const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     const size_t room = (record.size() + page - 1) / page * page;
