@@ -26,19 +26,21 @@ constexpr const char *DEMO_FILE = "dump.bin";
 // recorder do), not written into it.
 struct recording {
     const uint8_t *bytes = nullptr;
-    size_t length = 0;
+    size_t mapped = 0; // bytes of the file
+    size_t length = 0; // bytes the demo plays
 
     recording() = default;
-    recording(const uint8_t *b, size_t n) : bytes(b), length(n) {}
+    recording(const uint8_t *b, size_t n) : bytes(b), mapped(n), length(n) {}
     recording(const recording &) = delete;
     recording &operator=(recording &&other) noexcept {
         std::swap(bytes, other.bytes);
+        std::swap(mapped, other.mapped);
         std::swap(length, other.length);
         return *this;
     }
     ~recording() {
         if (bytes)
-            munmap(const_cast<uint8_t *>(bytes), length);
+            munmap(const_cast<uint8_t *>(bytes), mapped);
     }
 };
 
@@ -48,17 +50,25 @@ int demo_index = 0;
 size_t position = 0; // bytes of the recording consumed
 
 // Walks the records without restoring any, so a broken file is refused
-// before the demo could read past its end.
-void check_records(const uint8_t *bytes, size_t length) {
-    size_t at = 0;
+// before the demo could read past its end. Returns the bytes the demo plays:
+// the records before the first whose wave the levels lack (a recording made
+// with other levels plays as far as it fits them).
+size_t check_records(const uint8_t *bytes, size_t length) {
+    size_t at = 0, playable = length;
+    bool fitting = true;
     for (long index = 0; at < length; index++) {
         size_t record_length = 0;
         const tick_record_fault fault = dump_record_check(bytes + at, length - at, &record_length);
         if (fault.problem)
             fatal_error("%s: tick record %ld at byte %zu: %s section at byte %zu: %s", DEMO_FILE,
                         index, at, fault.section, at + fault.offset, fault.problem);
+        if (fitting && !dump_record_fits_levels(bytes + at)) {
+            fitting = false;
+            playable = at;
+        }
         at += record_length;
     }
+    return playable;
 }
 
 } // namespace
@@ -83,7 +93,7 @@ void demo_load() {
     }
     close(file);
     recording loaded(bytes, length);
-    check_records(bytes, length);
+    loaded.length = check_records(bytes, length);
     recordings[0] = std::move(loaded);
     position = 0;
 }

@@ -8,6 +8,7 @@
 // Start-up: reads "dump.bin" from the data folder and checks that it is a
 // whole number of well-formed tick records. A missing or unreadable file, or
 // one that is not, ends the program (naming the byte where the fault lies).
+// The demo plays the records up to the first whose wave the levels lack.
 void demo_load();
 // Part of enter_demo: water to rest, nothing left on the field that the
 // records do not hold, playback from the start.
@@ -18,5 +19,5 @@ int demo_at_end();
 void demo_play_tick();
 // Bytes of the recording played so far.
 long demo_position();
-// Bytes of the recording.
+// Bytes of the recording the demo plays.
 size_t demo_length();

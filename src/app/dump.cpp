@@ -85,13 +85,19 @@ game_record read_game_record(const uint8_t *bytes) {
     return g;
 }
 
-// The level and wave choose the arena the record is played in.
+// The level and wave index the level records: a record names one of the
+// game's levels and a wave number that can exist.
 const char *game_record_problem(const game_record &g) {
     if (!(g.cur_level >= 0 && g.cur_level < NUM_LEVELS))
         return "gc.cur_level >= 0 && gc.cur_level < NUM_LEVELS";
-    if (!(g.cur_wave >= 0 && g.cur_wave < levels[g.cur_level]->num_waves))
-        return "gc.cur_wave >= 0 && gc.cur_wave < levels[gc.cur_level]->num_waves";
+    if (!(g.cur_wave >= 0))
+        return "gc.cur_wave >= 0";
     return nullptr;
+}
+
+// Whether the levels loaded have the record's wave, whose arena it is played in.
+bool fits_levels(const game_record &g) {
+    return g.cur_wave < levels[g.cur_level]->num_waves;
 }
 
 } // namespace
@@ -135,6 +141,7 @@ int restore_tick(const uint8_t *bytes) {
     const game_record g = read_game_record(bytes);
     if (const char *problem = game_record_problem(g))
         fatal_error("%s", problem);
+    GAME_ASSERT(fits_levels(g));
     gc = g;
     inner_state.state = IS_IN_GAME;
     current_arena = levels[gc.cur_level]->waves[gc.cur_wave]->arena;
@@ -158,4 +165,8 @@ tick_record_fault dump_record_check(const uint8_t *bytes, size_t available, size
     }
     *length = at;
     return {nullptr, 0, nullptr};
+}
+
+int dump_record_fits_levels(const uint8_t *bytes) {
+    return fits_levels(read_game_record(bytes)) ? 1 : 0;
 }

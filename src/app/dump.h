@@ -39,3 +39,6 @@ struct tick_record_fault {
 // Checks the tick record at bytes, of which available bytes may be read,
 // without restoring anything; sets *length when it is whole and well-formed.
 tick_record_fault dump_record_check(const uint8_t *bytes, size_t available, size_t *length);
+// 1 when the levels loaded have the wave of a well-formed record (a
+// recording made with other levels may name waves these lack).
+int dump_record_fits_levels(const uint8_t *bytes);

@@ -19,7 +19,7 @@ class game_environment : public ::testing::Environment {
         namespace fs = std::filesystem;
         root = std::make_unique<scratch_dir>();
         fs::copy(source_path("data"), root->file("data"), fs::copy_options::recursive);
-        for (const char *name : {"level-0.txt", "level-1.txt", "dump.bin"})
+        for (const char *name : {"level-0.txt", "level-1.txt"})
             fs::copy_file(fixture_path(std::string("game_flow/") + name), root->file("data/" + std::string(name)),
                           fs::copy_options::overwrite_existing);
         driver_start(root->path.c_str(), nullptr);

@@ -1,7 +1,6 @@
 // The game-flow test program runs the real game once, through the
 // deterministic driver, from a scratch copy of data/ whose level files are
-// small fixtures, with an empty demo recording (the shipped one plays waves
-// the fixture levels lack); each test starts a new game and drives it tick by tick.
+// small fixtures; each test starts a new game and drives it tick by tick.
 #pragma once
 
 #include <gtest/gtest.h>

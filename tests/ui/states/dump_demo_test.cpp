@@ -285,13 +285,20 @@ class DemoPlayback : public StateDump {
 
     // Loads the records as the demo recording, from a folder of its own.
     void load(const std::vector<bytes> &records) {
+        size_t size = 0;
+        for (const bytes &r : records)
+            size += r.size();
+        load_file(records, size);
+        ASSERT_EQ(demo_length(), size);
+    }
+    void load_file(const std::vector<bytes> &records, size_t size) {
         bytes file;
         for (const bytes &r : records)
             file.insert(file.end(), r.begin(), r.end());
+        ASSERT_EQ(file.size(), size);
         scratch_dir folder;
         write_bytes(folder.file("dump.bin"), file);
         in_directory(folder.path, demo_load);
-        ASSERT_EQ(demo_length(), file.size());
     }
 };
 
@@ -490,9 +497,8 @@ TEST_F(DemoPlayback, ABrokenRecordingIsRefusedAtLoadNamingWhereItBreaks) {
         {"a level that does not exist", with([](record_contents &c) { c.cur_level = 2; }),
          "dump.bin: tick record 0 at byte 0: game record section at byte 0: gc.cur_level >= 0 && "
          "gc.cur_level < NUM_LEVELS"},
-        {"a wave the level lacks", with([](record_contents &c) { c.cur_wave = 99; }),
-         "dump.bin: tick record 0 at byte 0: game record section at byte 0: gc.cur_wave >= 0 && "
-         "gc.cur_wave < levels[gc.cur_level]->num_waves"},
+        {"a negative wave", with([](record_contents &c) { c.cur_wave = -1; }),
+         "dump.bin: tick record 0 at byte 0: game record section at byte 0: gc.cur_wave >= 0"},
         {"more foes than the pool", with([](record_contents &c) { c.foe_count = 51; }),
          "dump.bin: tick record 0 at byte 0: foe section at byte 132: count >= 0 && count <= "
          "MAX_FOES"},
@@ -538,6 +544,19 @@ TEST_F(DemoPlayback, ABrokenRecordingIsRefusedAtLoadNamingWhereItBreaks) {
         EXPECT_EQ(fatal_message_of([&] { in_directory(folder.path, demo_load); }), c.message);
         EXPECT_EQ(demo_length(), shipped) << "the recording in use changed";
     }
+}
+
+TEST_F(DemoPlayback, ARecordingPlaysUpToTheFirstWaveTheLevelsLack) {
+    record_contents beyond;
+    beyond.cur_wave = 99; // levels edited since the recording was made
+    load_file({make_record({}), make_record(beyond), make_record({})}, 3 * 4252);
+    EXPECT_EQ(demo_length(), 4252u);
+    enter_main_menu();
+    enter_demo();
+    driver_run_ticks(1);
+    EXPECT_EQ(current_state, &demo_state);
+    driver_run_ticks(1);
+    EXPECT_EQ(current_state, &main_menu_state);
 }
 
 TEST_F(DemoPlayback, AMissingRecordingIsRefusedAndAnEmptyOneIsNoDemo) {
