@@ -126,8 +126,10 @@ int dump_is_on() {
 
 void dump_tick() {
     dump_record(dump_file);
-    // A file cut short by a full disk would not play; better to say so now.
-    if (std::ferror(dump_file))
+    // Each record reaches the file whole, so a game that ends abruptly
+    // leaves whole records; and a file cut short by a full disk would not
+    // play, so that ends the game at once.
+    if (std::fflush(dump_file) != 0 || std::ferror(dump_file))
         fatal_error("fwrite failed: %s", std::strerror(errno));
 }
 

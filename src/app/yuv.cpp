@@ -86,6 +86,7 @@ void yuv_write_frame(FILE *out) {
     halve();
     const int half_width = frame_width / 2, half_height = frame_height / 2;
     planes.clear();
+    planes.reserve(static_cast<size_t>(half_width) * half_height * 3 / 2 + 2);
     for (int i = 0; i < half_width * half_height; i++)
         planes.push_back(luma(&frame_half[3 * static_cast<size_t>(i)]));
     for (uint8_t (*component)(const uint8_t *) : {chroma_u, chroma_v})
