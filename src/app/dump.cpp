@@ -143,7 +143,8 @@ int restore_tick(const uint8_t *bytes) {
     const game_record g = read_game_record(bytes);
     if (const char *problem = game_record_problem(g))
         fatal_error("%s", problem);
-    GAME_ASSERT(fits_levels(g));
+    if (!fits_levels(g))
+        fatal_error("%s", "gc.cur_wave < levels[gc.cur_level]->num_waves");
     gc = g;
     inner_state.state = IS_IN_GAME;
     current_arena = levels[gc.cur_level]->waves[gc.cur_wave]->arena;
