@@ -10,6 +10,7 @@
 #include "entities/ship.h"
 #include "game/scoring.h"
 #include "gfx/particle.h"
+#include "util/dump_section.h"
 #include "util/le.h"
 #include "util/rand.h"
 
@@ -257,7 +258,6 @@ void missiles_dump(FILE *file) {
 
 int missiles_restore(const uint8_t *buffer) {
     const int32_t count = le_read_i32(buffer);
-    // A pool full of shots is a valid section, so the bound includes it.
     GAME_ASSERT(count >= 0 && count <= MAX_MISSILES);
     missiles_reset();
     const uint8_t *record = buffer + 4;
@@ -270,6 +270,12 @@ int missiles_restore(const uint8_t *buffer) {
         m.angle = le_read_f32(record + 8);
     }
     return 4 + SHOT_DUMP_RECORD_BYTES * count;
+}
+
+const char *missiles_dump_check(const uint8_t *bytes, size_t available, size_t *length) {
+    // A pool full of shots is a valid section, so the bound includes it.
+    return dump_section_check_counted(bytes, available, SHOT_DUMP_RECORD_BYTES, MAX_MISSILES,
+                                      "count >= 0 && count <= MAX_MISSILES", nullptr, length);
 }
 
 const missile *missile_slot(int i) {

@@ -7,6 +7,7 @@
 
 #include "util/vec.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -55,6 +56,9 @@ void particles_draw();
 void particles_dump(FILE *file);
 // Reads a dump section into slots 0, 1, ...; returns the bytes consumed.
 int particles_restore(const uint8_t *buffer);
+// Checks a dump section of at most available bytes without restoring it:
+// null and its length, or why it cannot be restored.
+const char *particles_dump_check(const uint8_t *bytes, size_t available, size_t *length);
 
 // Fills the colour ramps (part of particles_init; needs no OpenGL).
 void particle_ramps_build();
