@@ -1,8 +1,7 @@
 // The game's sound effects. Shots fire every few ticks for minutes on end, so
 // they are short, soft-edged and mid-pitched; explosions are filtered noise
 // over a falling thump, the ship's bigger and longer than a foe's; power-ups
-// chime upwards. Peaks stay well below full scale so that several sounds at
-// once (three explosions on top of the music) still leave headroom.
+// chime upwards.
 #include "effects.h"
 
 #include "dsp.h"
@@ -11,16 +10,22 @@
 
 namespace {
 
-// Peak levels; the loudest effect, the ship's explosion, stays 6 dB below full scale.
-constexpr double PEAK_EXPLOSION_FOE = 0.42;
-constexpr double PEAK_EXPLOSION_SHIP = 0.5;
-constexpr double PEAK_SHOT = 0.26;
-constexpr double PEAK_POWER_SHOT = 0.32;
-constexpr double PEAK_FURTHER_SHOT = 0.22;
-constexpr double PEAK_TRANSITION = 0.38;
-constexpr double PEAK_POWERUP = 0.32;
-constexpr double PEAK_EXTRA_SHIP = 0.36;
-constexpr double PEAK_MENU = 0.22;
+// Peak levels, chosen for how loud each effect is heard over the music
+// (loudness of its loudest 100 ms, K-weighted, as OpenAL plays a mono effect
+// at the centre; tools/mixcheck measures them): explosions loudest, about
+// 9 dB (a foe's) and 11 dB (the ship's) over the music; power-ups 7 to 9 dB;
+// the level transition 6 dB; shots 4 to 5 dB, there but not tiring. Short
+// sounds have sharp peaks for their loudness, so these peaks sit higher than
+// the loudness alone suggests; the busy mix still keeps its headroom.
+constexpr double PEAK_EXPLOSION_FOE = 0.47;
+constexpr double PEAK_EXPLOSION_SHIP = 0.6;
+constexpr double PEAK_SHOT = 0.55;
+constexpr double PEAK_POWER_SHOT = 0.65;
+constexpr double PEAK_FURTHER_SHOT = 0.33;
+constexpr double PEAK_TRANSITION = 0.51;
+constexpr double PEAK_POWERUP = 0.53;
+constexpr double PEAK_EXTRA_SHIP = 0.64;
+constexpr double PEAK_MENU = 0.7;
 
 double seconds(int i) {
     return static_cast<double>(i) / DSP_RATE;
