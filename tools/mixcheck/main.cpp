@@ -19,7 +19,7 @@
 #include "audio/audio.h"
 #include "entities/settings.h"
 #include "game/in_game.h"
-#include "loudness.h"
+#include "common/loudness.h"
 #include "pilot.h"
 
 #include <chrono>
