@@ -55,9 +55,9 @@ canvas make_fireball(const std::vector<rgba> &stops, uint32_t seed) {
         const rgba col = ramp(stops, 1 - heat);
         // Holes open from the thin parts of the cloud as it burns out.
         const float density = 0.6f + 0.45f * n2 - 0.3f * r / (radius + 0.01f);
-        const float cut = std::pow(t, 1.6f) * 0.75f;
+        const float cut = std::pow(t, 1.6f) * 0.6f;
         const float dissolve = smoothstep(cut - 0.15f, cut + 0.15f, density);
-        const float fade = 1 - smoothstep(0.5f, 1.05f, t);
+        const float fade = 1 - smoothstep(0.45f, 1.15f, t);
         const float a = body * dissolve * fade;
         rgba out = scale(col, a);
         // The bright core of the first frames, soft-edged.

@@ -270,10 +270,10 @@ model make_ninja() {
 model make_bomber() {
     model m{"bomber", {}, {}};
     const int r = add(m, model_smooth(model_paint("hull", v3(0.9f, 0.12f, 0.08f), 0.9f, 60)));
-    const int under = add(m, model_smooth(model_paint("under", v3(0.5f, 0.06f, 0.05f), 0.6f, 30)));
-    const int d = add(m, model_smooth(model_paint("dome", v3(0.22f, 0.05f, 0.1f), 1, 100)));
+    const int under = add(m, model_smooth(model_paint("under", v3(0.7f, 0.1f, 0.08f), 0.6f, 30)));
+    const int d = add(m, model_smooth(model_paint("dome", v3(0.38f, 0.08f, 0.16f), 1, 100)));
     const int eye = add(m, model_smooth(model_glow("eye", v3(1, 0.3f, 0.15f))));
-    const int rim = add(m, model_smooth(model_paint("rim", v3(0.25f, 0.2f, 0.2f), 0.8f, 50)));
+    const int rim = add(m, model_smooth(model_paint("rim", v3(0.45f, 0.36f, 0.38f), 0.8f, 50)));
     const int bay = add(m, model_smooth(model_glow("bay", v3(1, 0.6f, 0.15f))));
     const int lamp = add(m, model_glow("lamp", v3(1, 0.88f, 0.35f)));
     model_lathe(m,
