@@ -127,8 +127,8 @@ TEST(ModelShading, EveryFoeGlowsWithTheKeyLightOff) {
         for (const turn &t : TURNS) {
             const std::vector<double> unlit = draw_and_read(m.get(), t, false);
             covered += unlit.size();
-            glowing += static_cast<size_t>(
-                unlit.end() - std::lower_bound(unlit.begin(), unlit.end(), 0.7));
+            glowing += static_cast<size_t>(unlit.end() -
+                                           std::lower_bound(unlit.begin(), unlit.end(), 0.7));
         }
         ASSERT_GT(covered, 10000u);
         // Cores, visors, lamps, edges and hot points: a few per cent of the

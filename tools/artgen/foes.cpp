@@ -99,8 +99,10 @@ model make_fast_duck() {
     const int f = add(m, model_paint("fin", v3(0.45f, 0.3f, 0.05f), 0.7f, 50));
     gem(m, 4, 0.22f, 0.4f, 0.025f, 0.14f, 0.3f, 0.14f, a, b, g);
     for (float side : {-1.f, 1.f}) {
-        const std::vector<vec2f> outline = {
-            {0.12f * side, 0.06f}, {0.37f * side, -0.2f}, {0.33f * side, -0.3f}, {0.1f * side, -0.14f}};
+        const std::vector<vec2f> outline = {{0.12f * side, 0.06f},
+                                            {0.37f * side, -0.2f},
+                                            {0.33f * side, -0.3f},
+                                            {0.1f * side, -0.14f}};
         parts_blade(m, f, g, v3(0, 0, 0), v3(1, 0, 0), v3(0, 1, 0), outline, 0.012f);
     }
     return m;
@@ -117,11 +119,10 @@ model make_jarhead(const std::string &name, float size, vec3f body, vec3f glow_c
     const int g = add(m, model_smooth(model_glow("visor", glow_colour)));
     const int d = add(m, model_smooth(model_paint("trim", body * 0.3f, 0.5f, 20)));
     const int fin = add(m, model_paint("fin", body * 0.4f, 0.5f, 20));
-    const std::vector<vec2f> profile = {{0, 0.36f},      {0.07f, 0.352f},  {0.17f, 0.33f},
-                                        {0.27f, 0.24f},  {0.31f, 0.13f},   {0.325f, 0.105f},
-                                        {0.325f, 0.03f}, {0.31f, 0.0f},    {0.28f, -0.08f},
-                                        {0.25f, -0.13f}, {0.245f, -0.155f}, {0.2f, -0.2f},
-                                        {0.1f, -0.28f},  {0.06f, -0.3f},   {0, -0.31f}};
+    const std::vector<vec2f> profile = {
+        {0, 0.36f},        {0.07f, 0.352f}, {0.17f, 0.33f}, {0.27f, 0.24f},  {0.31f, 0.13f},
+        {0.325f, 0.105f},  {0.325f, 0.03f}, {0.31f, 0.0f},  {0.28f, -0.08f}, {0.25f, -0.13f},
+        {0.245f, -0.155f}, {0.2f, -0.2f},   {0.1f, -0.28f}, {0.06f, -0.3f},  {0, -0.31f}};
     std::vector<vec2f> p;
     for (vec2f q : profile)
         p.push_back({q.x * size, q.y * size});
@@ -132,9 +133,10 @@ model make_jarhead(const std::string &name, float size, vec3f body, vec3f glow_c
         const float a = 2 * PI * i / fins + PI / fins;
         const vec3f out = v3(std::cos(a), std::sin(a), 0);
         // A swept fin from the body's waist, its point glowing.
-        const std::vector<vec2f> outline = {
-            {0.2f * size, 0.02f * size}, {0.42f * size, -0.17f * size}, {0.36f * size, -0.23f * size},
-            {0.18f * size, -0.16f * size}};
+        const std::vector<vec2f> outline = {{0.2f * size, 0.02f * size},
+                                            {0.42f * size, -0.17f * size},
+                                            {0.36f * size, -0.23f * size},
+                                            {0.18f * size, -0.16f * size}};
         parts_blade(m, fin, fin, v3(0, 0, 0), out, v3(0, 0, 1), outline, 0.018f * size);
         parts_spike(m, g, g, out * (0.39f * size) + v3(0, 0, -0.19f * size),
                     parts_normalize(out + v3(0, 0, -0.8f)), 0.02f * size, 0.05f * size, 4, 1);
@@ -258,8 +260,13 @@ model make_ninja() {
     add_star(m, k, e, false);
     add_star(m, k, e, true);
     // A hub on both faces: a dark collar round a glowing core.
-    model_lathe(m, {{0, 0.14f}, {0.05f, 0.125f}, {0.085f, 0.09f}, {0.085f, -0.09f}, {0.05f, -0.125f},
-                    {0, -0.14f}},
+    model_lathe(m,
+                {{0, 0.14f},
+                 {0.05f, 0.125f},
+                 {0.085f, 0.09f},
+                 {0.085f, -0.09f},
+                 {0.05f, -0.125f},
+                 {0, -0.14f}},
                 {c, r, r, r, c}, 8, PI / 8);
     return m;
 }
@@ -294,8 +301,9 @@ model make_bomber() {
     for (int i = 0; i < 8; i++) {
         const float a = 2 * PI * i / 8 + PI / 8;
         const vec3f at = on_circle(0.29f, a, 0.03f);
-        parts_spike(m, lamp, lamp, at, parts_normalize(v3(0.25f * std::cos(a), 0.25f * std::sin(a), 1)),
-                    0.04f, 0.05f, 4, 1);
+        parts_spike(m, lamp, lamp, at,
+                    parts_normalize(v3(0.25f * std::cos(a), 0.25f * std::sin(a), 1)), 0.04f, 0.05f,
+                    4, 1);
     }
     return m;
 }

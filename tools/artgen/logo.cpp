@@ -14,18 +14,18 @@
 
 namespace {
 
-constexpr int SIZE = 512;               // pixels
-constexpr vec2f MARK = {256, 146};      // centre of the ring, pixels
-constexpr float RING_RADIUS = 84;       // pixels
-constexpr float RING_GAP = 0.42f;       // radians either side of the ship's heading
-constexpr float SHIP_SCALE = 150;       // pixels per arena unit
-constexpr float SHIP_TURN = 0.6f;       // radians clockwise from straight up
-constexpr float TUBE_HALF = 1.6f;       // half width of a neon tube's white core, pixels
-constexpr int NAME_PIXELS = 120;        // size the name is set at before scaling
-constexpr float NAME_WIDTH = 440;       // pixels
-constexpr float NAME_CENTRE_Y = 296;    // pixels
-constexpr float NAME_SLANT = 0.22f;     // forward lean, pixels across per pixel up
-constexpr float UNDERLINE_GAP = 16;     // pixels under the letters
+constexpr int SIZE = 512;            // pixels
+constexpr vec2f MARK = {256, 146};   // centre of the ring, pixels
+constexpr float RING_RADIUS = 84;    // pixels
+constexpr float RING_GAP = 0.42f;    // radians either side of the ship's heading
+constexpr float SHIP_SCALE = 150;    // pixels per arena unit
+constexpr float SHIP_TURN = 0.6f;    // radians clockwise from straight up
+constexpr float TUBE_HALF = 1.6f;    // half width of a neon tube's white core, pixels
+constexpr int NAME_PIXELS = 120;     // size the name is set at before scaling
+constexpr float NAME_WIDTH = 440;    // pixels
+constexpr float NAME_CENTRE_Y = 296; // pixels
+constexpr float NAME_SLANT = 0.22f;  // forward lean, pixels across per pixel up
+constexpr float UNDERLINE_GAP = 16;  // pixels under the letters
 
 // Light of a neon tube whose centre line is at distance d (pixels): a white
 // core and a coloured glow around it.
@@ -54,7 +54,8 @@ void draw_mark(canvas &logo) {
         off = std::min(off, 2 * 3.14159265f - off);
         const float open = smoothstep(RING_GAP - 0.08f, RING_GAP + 0.08f, off);
         const rgba ring = tube(r - RING_RADIUS, colour(0.2f, 0.75f, 1, 0.9f), 5);
-        const rgba haze = scale(colour(0.15f, 0.4f, 1), 0.3f * glow_exp(std::fabs(r - RING_RADIUS), 18));
+        const rgba haze =
+            scale(colour(0.15f, 0.4f, 1), 0.3f * glow_exp(std::fabs(r - RING_RADIUS), 18));
         return scale(add(ring, haze), open);
     });
     // Two shots leaving the nose through the gap.
@@ -79,14 +80,15 @@ void draw_mark(canvas &logo) {
     });
     light(logo, [&](vec2f p) {
         const rgba edge = tube(sd_polygon(p, hull), colour(0.25f, 0.85f, 1, 0.9f), 5);
-        return add(edge, scale(colour(0.2f, 0.5f, 1), 0.25f * glow_exp(std::fabs(sd_polygon(p, hull)), 16)));
+        return add(edge, scale(colour(0.2f, 0.5f, 1),
+                               0.25f * glow_exp(std::fabs(sd_polygon(p, hull)), 16)));
     });
     // Its spine, a thin cyan line from the canopy to the tail.
     const vec2f nose = shapes_turn({0, -0.26f * SHIP_SCALE}, SHIP_TURN);
     const vec2f tail = shapes_turn({0, 0.2f * SHIP_SCALE}, SHIP_TURN);
     light(logo, [&](vec2f p) {
-        const float d = sd_segment(p, {MARK.x + nose.x, MARK.y + nose.y},
-                                   {MARK.x + tail.x, MARK.y + tail.y});
+        const float d =
+            sd_segment(p, {MARK.x + nose.x, MARK.y + nose.y}, {MARK.x + tail.x, MARK.y + tail.y});
         return scale(colour(0.3f, 0.85f, 1), 0.8f * coverage(d - 1.0f));
     });
 }
@@ -153,7 +155,8 @@ void draw_name(canvas &logo) {
         const float d = std::fabs(p.y - y_line) - half;
         const rgba hue = mix(colour(1, 0.3f, 0.9f), colour(0.3f, 0.9f, 1), u);
         const float inside = p.x >= x_start && p.x <= x_end ? 1.f : 0.f;
-        const rgba line = add(scale(colour(1, 1, 1), 0.8f * coverage(d)), scale(hue, 0.8f * glow_exp(std::max(d, 0.f), 4)));
+        const rgba line = add(scale(colour(1, 1, 1), 0.8f * coverage(d)),
+                              scale(hue, 0.8f * glow_exp(std::max(d, 0.f), 4)));
         return scale(line, inside * std::sin(3.14159265f * u));
     });
 }

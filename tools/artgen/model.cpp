@@ -45,8 +45,8 @@ std::string fmt(const char *prefix, std::initializer_list<float> values) {
 
 model_material model_paint(const std::string &name, vec3f kd, float specular, float shininess) {
     const float k = MODEL_SHADOW_FLOOR;
-    return {name,      {kd.x * k, kd.y * k, kd.z * k}, kd, {specular, specular, specular},
-            shininess, "",                             false};
+    return {name, {kd.x * k, kd.y * k, kd.z * k}, kd, {specular, specular, specular}, shininess, "",
+            false};
 }
 
 model_material model_glow(const std::string &name, vec3f glow) {

@@ -76,8 +76,7 @@ inline double to_lufs(double mean_power) {
 // Loudness of every window of the given length, stepped by HOP_SECONDS; a
 // signal shorter than one window gives one value over a window padded with
 // silence.
-inline std::vector<double> windows(const std::vector<double> &power, double rate,
-                                   double seconds) {
+inline std::vector<double> windows(const std::vector<double> &power, double rate, double seconds) {
     const size_t length = static_cast<size_t>(seconds * rate);
     const size_t hop = static_cast<size_t>(HOP_SECONDS * rate);
     std::vector<double> prefix(power.size() + 1, 0.0);
@@ -89,7 +88,8 @@ inline std::vector<double> windows(const std::vector<double> &power, double rate
         return out;
     }
     for (size_t start = 0; start + length <= power.size(); start += hop)
-        out.push_back(to_lufs((prefix[start + length] - prefix[start]) / static_cast<double>(length)));
+        out.push_back(
+            to_lufs((prefix[start + length] - prefix[start]) / static_cast<double>(length)));
     return out;
 }
 

@@ -38,15 +38,15 @@ namespace {
 
 constexpr double RATE_HZ = 44100.0;
 constexpr int TICK_MS = 33;
-constexpr int MUSIC_TICKS = 364;          // about 12 seconds
-constexpr int EFFECT_TAIL_MS = 2600;      // the longest effect lasts 2 s
+constexpr int MUSIC_TICKS = 364;     // about 12 seconds
+constexpr int EFFECT_TAIL_MS = 2600; // the longest effect lasts 2 s
 constexpr int DEFAULT_GAME_SECONDS = 30;
-constexpr double LEAD_IN_SECONDS = 0.5;   // device open before the first sound
-constexpr int GAME_START_WAVE = 1;        // the second wave: many foes at once
+constexpr double LEAD_IN_SECONDS = 0.5; // device open before the first sound
+constexpr int GAME_START_WAVE = 1;      // the second wave: many foes at once
 
 const char *const EFFECT_FILES[NUM_SOUNDS] = {
-    "explosion-1.wav",      "explosion-2.wav", "shot-1.wav",      "shot-2.wav",        "shot-3.wav",
-    "level-transition.wav", "powerup-1.wav",   "powerup-2.wav",   "menu-selection.wav"};
+    "explosion-1.wav",      "explosion-2.wav", "shot-1.wav",    "shot-2.wav",        "shot-3.wav",
+    "level-transition.wav", "powerup-1.wav",   "powerup-2.wav", "menu-selection.wav"};
 
 struct recording {
     std::vector<std::vector<double>> channels;
@@ -61,8 +61,8 @@ uint32_t le32(const std::string &b, size_t at) {
 }
 
 uint16_t le16(const std::string &b, size_t at) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) |
-                                 static_cast<uint8_t>(b[at + 1]) << 8);
+    return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1])
+                                                                   << 8);
 }
 
 // Reads a 16-bit integer or 32-bit float WAV file as the wave back end
@@ -266,8 +266,7 @@ int main(int argc, char **argv) {
     }
 
     recording game;
-    if (!run_child(self, "game '" + root + "' " + std::to_string(seconds),
-                   scratch + "/game.wav") ||
+    if (!run_child(self, "game '" + root + "' " + std::to_string(seconds), scratch + "/game.wav") ||
         !read_wav(scratch + "/game.wav", &game))
         return fail("recording the game failed");
     skip_lead_in(&game);
