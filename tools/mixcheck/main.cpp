@@ -1,4 +1,4 @@
-// mixcheck ROOT [SECONDS]: how the game's sound mix balances, heard through
+// mixcheck ROOT [SECONDS [RECORDINGS]]: how the game's sound mix balances, heard through
 // OpenAL Soft's wave back end (which mixes into a file instead of a sound
 // card) from the data folder in ROOT. It records, each in a child process
 // of its own (OpenAL Soft reads its configuration once per process):
@@ -12,7 +12,8 @@
 // far it stands over the music, and the peak of the game's mix. The output
 // is 32-bit float with OpenAL Soft's limiter off, so a mix that would clip
 // shows peaks above 0 dBFS instead of being squashed. The game stretch needs
-// an X display (xvfb-run works).
+// an X display (xvfb-run works). The recordings are made in a scratch
+// folder and removed, or kept in RECORDINGS when it is given.
 #include "app/driver.h"
 #include "app/game_state.h"
 #include "app/options.h"
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -215,6 +217,19 @@ int fail(const std::string &what) {
     return 1;
 }
 
+// The folder the recordings go to: a scratch folder removed at the end, or
+// the one the caller asked to keep them in.
+struct recordings_folder {
+    std::string path;
+    bool keep = false;
+    ~recordings_folder() {
+        if (!path.empty() && !keep) {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    }
+};
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -229,19 +244,33 @@ int main(int argc, char **argv) {
             return child_game(root, std::atoi(argv[5]));
         return 2;
     }
-    if (argc < 2 || argc > 3 || argv[1][0] == '-') {
-        std::fprintf(stderr, "usage: mixcheck ROOT [SECONDS]\n");
+    if (argc < 2 || argc > 4 || argv[1][0] == '-') {
+        std::fprintf(stderr, "usage: mixcheck ROOT [SECONDS [RECORDINGS]]\n");
         return 2;
     }
     char root_buf[4096];
     if (!realpath(argv[1], root_buf))
         return fail(std::string("no folder ") + argv[1]);
     const std::string root = root_buf;
-    const int seconds = argc == 3 ? std::atoi(argv[2]) : DEFAULT_GAME_SECONDS;
-    char scratch_buf[] = "/tmp/mixcheck-XXXXXX";
-    if (!mkdtemp(scratch_buf))
-        return fail("cannot make a scratch folder");
-    const std::string scratch = scratch_buf, self = self_path();
+    const int seconds = argc >= 3 ? std::atoi(argv[2]) : DEFAULT_GAME_SECONDS;
+    if (seconds <= 0)
+        return fail(std::string("not a number of seconds: ") + argv[2]);
+    recordings_folder folder;
+    if (argc == 4) {
+        std::error_code error;
+        std::filesystem::create_directories(argv[3], error);
+        char kept[4096];
+        if (error || !realpath(argv[3], kept))
+            return fail(std::string("cannot make ") + argv[3]);
+        folder.path = kept;
+        folder.keep = true;
+    } else {
+        char scratch_buf[] = "/tmp/mixcheck-XXXXXX";
+        if (!mkdtemp(scratch_buf))
+            return fail("cannot make a scratch folder");
+        folder.path = scratch_buf;
+    }
+    const std::string scratch = folder.path, self = self_path();
 
     recording music;
     if (!run_child(self, "music '" + root + "'", scratch + "/music.wav") ||
@@ -284,6 +313,7 @@ int main(int argc, char **argv) {
                 loudness::median(loudness::windows(power, game.rate, 3.0)),
                 loudness::maximum(loudness::windows(power, game.rate, 3.0)),
                 loudness::maximum(loudness::windows(power, game.rate, 0.1)));
-    std::printf("\nrecordings kept in %s\n", scratch.c_str());
+    if (folder.keep)
+        std::printf("\nrecordings kept in %s\n", scratch.c_str());
     return 0;
 }
