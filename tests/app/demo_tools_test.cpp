@@ -28,6 +28,7 @@ std::string replay(const scratch_dir &out, const std::string &name) {
 } // namespace
 
 TEST(ShippedDemo, IsWhatTheRecorderMakes) {
+    SKIP_WITHOUT_TOOLS();
     scratch_dir out;
     const std::string made = out.file("dump.bin");
     const std::string command =
@@ -41,6 +42,7 @@ TEST(ShippedDemo, IsWhatTheRecorderMakes) {
 }
 
 TEST(ShippedDemo, PlaysAMinuteToTwoOfRecordedTicksTheSameWayEveryTime) {
+    SKIP_WITHOUT_TOOLS();
     scratch_dir out;
     const std::string first = replay(out, "first.txt");
     const std::string second = replay(out, "second.txt");
