@@ -5,10 +5,12 @@
 
 #include <GL/glew.h>
 #include <SDL/SDL.h>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -22,11 +24,22 @@ bool window_open = false;
 fatal_catcher::fatal_catcher() { fatal_set_handler(throwing_handler); }
 fatal_catcher::~fatal_catcher() { fatal_set_handler(nullptr); }
 
+int sdl_video_init_patiently() {
+    constexpr int ATTEMPTS = 50;
+    constexpr auto PAUSE = std::chrono::milliseconds(100);
+    int status = SDL_Init(SDL_INIT_VIDEO);
+    for (int attempt = 1; attempt < ATTEMPTS && status != 0; attempt++) {
+        std::this_thread::sleep_for(PAUSE);
+        status = SDL_Init(SDL_INIT_VIDEO);
+    }
+    return status;
+}
+
 void gl_test_window() {
     if (window_open)
         return;
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "GL tests need an X display (run under xvfb-run)";
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_EQ(sdl_video_init_patiently(), 0) << SDL_GetError();
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 1);
     ASSERT_NE(SDL_SetVideoMode(800, 600, 0, SDL_OPENGL), nullptr) << SDL_GetError();
     SDL_WM_SetCaption("Kelvaris", "Kelvaris");

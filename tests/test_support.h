@@ -29,6 +29,23 @@ template <typename Fn> std::string fatal_message_of(Fn fn) {
     return "";
 }
 
+// Runs fn; a fatal error fails the assertion with its message. For tests
+// whose point is that something is accepted.
+template <typename Fn> ::testing::AssertionResult no_fatal_error(Fn fn) {
+    fatal_catcher catcher;
+    try {
+        fn();
+    } catch (const fatal_exception &e) {
+        return ::testing::AssertionFailure() << "fatal error: " << e.what();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Starts SDL's video, trying again for a few seconds while the X server
+// refuses the connection (an X server started without -noreset does, while
+// it resets after its last client has left). Returns SDL_Init's status.
+int sdl_video_init_patiently();
+
 // Opens the shared 800x600 GL window on first use (with GLEW initialised).
 void gl_test_window();
 
@@ -69,3 +86,11 @@ template <typename Fn> void in_directory(const std::string &dir, Fn fn) {
 
 // Path of a tool built by this build tree: tools/<name>/<name>.
 std::string tool_path(const std::string &name);
+
+// A test that runs one of our tools skips in a build tree that builds none
+// (the sanitizer build: the tools are checked in the main build).
+#define SKIP_WITHOUT_TOOLS()                                                                       \
+    do {                                                                                           \
+        if (!KELVARIS_TOOLS_BUILT)                                                                 \
+            GTEST_SKIP() << "this build tree has no tools";                                        \
+    } while (0)

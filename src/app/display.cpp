@@ -4,6 +4,8 @@
 
 #include "app/fatal.h"
 #include "app/options.h"
+#include "app/yuv.h"
+#include "entities/settings.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
@@ -28,6 +30,8 @@ void setup_projection() {
     glLoadIdentity();
     gluPerspective(45.0, static_cast<double>(screen_width) / screen_height, 0.1, 5000.0);
     glMatrixMode(GL_MODELVIEW);
+    if (options.general && options.general->dump_yuv)
+        yuv_buffers_allocate(screen_width, screen_height);
 }
 
 void display_push_virtual_screen() {

@@ -1,7 +1,7 @@
 // The state switches and the no-op operations shared by the state tables.
 #include "app/game_state.h"
 
-#include "app/dump.h"
+#include "app/demo.h"
 #include "game/in_game.h"
 #include "ui/credits.h"
 #include "ui/front_end.h"

@@ -4,12 +4,13 @@
 #include "app/command_line.h"
 #include "app/data_folder.h"
 #include "app/display.h"
-#include "app/dump.h"
+#include "app/demo.h"
 #include "app/fatal.h"
 #include "app/game_state.h"
 #include "app/input.h"
 #include "app/options.h"
 #include "app/user_file.h"
+#include "app/yuv.h"
 #include "audio/audio.h"
 #include "entities/arena.h"
 #include "entities/bomb.h"
@@ -162,7 +163,8 @@ void load_modules() {
     background_init();
     water_init();
     bubbles_init();
-    // The demo recording and the credits (nothing to load) follow.
+    demo_load();
+    // The credits have nothing to load.
     SDL_SetCursor(cursor_from_png(CURSOR_FILE));
 }
 
@@ -298,7 +300,13 @@ void main_pass(const main_loop_io *io) {
         return;
     io->clear_buffers();
     current_state->draw(current_state);
+    // The frame is read before the swap, while the back buffer still holds it.
+    const bool dump_frame = options.general && options.general->dump_yuv;
+    if (dump_frame)
+        yuv_capture_frame();
     io->swap_buffers();
+    if (dump_frame)
+        yuv_dump_frame();
 }
 
 int main_run(int argc, char **argv) {

@@ -15,6 +15,7 @@
 #include "game/levels.h"
 #include "game/scoring.h"
 #include "gfx/particle.h"
+#include "util/dump_section.h"
 #include "util/le.h"
 #include "util/list.h"
 #include "util/rand.h"
@@ -164,6 +165,41 @@ void release_from_groups(int limit) {
         if (active_foes >= limit)
             return;
     }
+}
+
+// A full pool is a valid section, so the bound includes it.
+constexpr const char *COUNT_PROBLEM = "count >= 0 && count <= MAX_FOES";
+
+// Every field is one 32-bit word, so a record is read word by word. A
+// trail's texture is the kind's own, whatever handle the recording holds.
+foe read_record(const uint8_t *record) {
+    uint32_t words[FOE_RECORD_WORDS];
+    for (uint32_t &w : words) {
+        w = static_cast<uint32_t>(le_read_i32(record));
+        record += 4;
+    }
+    foe f;
+    std::memcpy(&f, words, sizeof words);
+    if (f.common.type == FOE_EVOLVED_DUCK)
+        f.kind.hunter.trail_texture = foe_duck_trail_texture();
+    else if (f.common.type == FOE_NINJA)
+        f.kind.hunter.trail_texture = foe_ninja_trail_texture();
+    return f;
+}
+
+// The kind indexes the kind table, and a trail's counters index the trail.
+const char *record_problem(const uint8_t *record) {
+    const foe f = read_record(record);
+    if (!(f.common.type >= 0 && f.common.type < NUM_FOE_KINDS))
+        return "f.common.type >= 0 && f.common.type < NUM_FOE_KINDS";
+    if (f.common.type == FOE_EVOLVED_DUCK || f.common.type == FOE_NINJA) {
+        const hunter_words &h = f.kind.hunter;
+        if (!(h.trail_count >= 0 && h.trail_count <= FOE_TRAIL_POINTS))
+            return "h.trail_count >= 0 && h.trail_count <= FOE_TRAIL_POINTS";
+        if (!(h.trail_head >= 0 && h.trail_head < FOE_TRAIL_POINTS))
+            return "h.trail_head >= 0 && h.trail_head < FOE_TRAIL_POINTS";
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -322,20 +358,7 @@ int foe_hit_basic(foe *f, const vec2 *point) {
 void foe_exhaust(vec2 pos, vec2 vel, int palette) {
     const int count = static_cast<int>(rand_int(7)) + 3;
     const vec2 origin = vec2_sub(pos, vec2_scale(vel, EXHAUST_BEHIND));
-    for (int i = 0; i < count; i++) {
-        particle *p = particle_alloc();
-        if (!p)
-            break;
-        p->lifetime = static_cast<int>(rand_int(15)) + 15;
-        p->palette = palette;
-        p->width = p->length = 0.2f + 0.1f * rand_float();
-        const float ox = 0.2f * rand_float() - 0.1f;
-        const float oy = 0.2f * rand_float() - 0.1f;
-        p->pos = {origin.x + ox, origin.y + oy};
-        p->dir = {1.f, 0.f};
-        p->speed = 0.f;
-        p->decay = 0.9f;
-    }
+    particle_puffs(origin, count, palette, 15, 0.2f, 0.1f);
 }
 
 int foes_hit_test(const vec2 *point) {
@@ -389,7 +412,6 @@ void foes_dump(FILE *file) {
 
 int foes_restore(const uint8_t *buffer) {
     const int32_t count = le_read_i32(buffer);
-    // A full pool is a valid section, so the bound includes it.
     GAME_ASSERT(count >= 0 && count <= MAX_FOES);
     const uint8_t *record = buffer + 4;
     for (int i = 0; i < MAX_FOES; i++) {
@@ -397,24 +419,18 @@ int foes_restore(const uint8_t *buffer) {
             foes[i].common.active = 0;
             continue;
         }
-        uint32_t words[FOE_RECORD_WORDS];
-        for (uint32_t &w : words) {
-            w = static_cast<uint32_t>(le_read_i32(record));
-            record += 4;
-        }
-        foe f;
-        std::memcpy(&f, words, sizeof words);
-        // The kind indexes the kind table, and a trail's counters index the trail.
-        GAME_ASSERT(f.common.type >= 0 && f.common.type < NUM_FOE_KINDS);
-        if (f.common.type == FOE_EVOLVED_DUCK || f.common.type == FOE_NINJA) {
-            const hunter_words &h = f.kind.hunter;
-            GAME_ASSERT(h.trail_count >= 0 && h.trail_count <= FOE_TRAIL_POINTS);
-            GAME_ASSERT(h.trail_head >= 0 && h.trail_head < FOE_TRAIL_POINTS);
-        }
-        foes[i] = f;
+        if (const char *problem = record_problem(record))
+            fatal_error("%s", problem);
+        foes[i] = read_record(record);
+        record += FOE_DUMP_RECORD_BYTES;
     }
     active_foes = count;
     return 4 + FOE_DUMP_RECORD_BYTES * count;
+}
+
+const char *foes_dump_check(const uint8_t *bytes, size_t available, size_t *length) {
+    return dump_section_check_counted(bytes, available, FOE_DUMP_RECORD_BYTES, MAX_FOES,
+                                      COUNT_PROBLEM, record_problem, length);
 }
 
 foe *foe_slot(int i) {

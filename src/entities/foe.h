@@ -9,6 +9,7 @@
 #include "entities/foe_kinds.h"
 #include "util/vec.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -78,6 +79,9 @@ foe *foe_nearest(const vec2 *point);
 void foes_dump(FILE *file);
 // Reads a dump section into slots 0, 1, ...; returns the bytes consumed.
 int foes_restore(const uint8_t *buffer);
+// Checks a dump section of at most available bytes without restoring it:
+// null and its length, or why it cannot be restored.
+const char *foes_dump_check(const uint8_t *bytes, size_t available, size_t *length);
 
 // Places a foe of the given kind at pos in the first free slot, with the
 // random drift, spin and axis of a new foe, its kind's own start, the flare

@@ -10,6 +10,7 @@
 #include "entities/ship.h"
 #include "game/scoring.h"
 #include "gfx/particle.h"
+#include "util/dump_section.h"
 #include "util/le.h"
 #include "util/rand.h"
 
@@ -118,20 +119,7 @@ void grow_trail(missile &m, vec2 next) {
 void homing_exhaust(const missile &m, vec2 next) {
     const int count = static_cast<int>(rand_int(7));
     const vec2 origin = vec2_sub(m.pos, vec2_scale(vec2_sub(next, m.pos), EXHAUST_BEHIND));
-    for (int i = 0; i < count; i++) {
-        particle *p = particle_alloc();
-        if (!p)
-            break;
-        p->lifetime = static_cast<int>(rand_int(10)) + 10;
-        p->palette = 0;
-        p->width = p->length = 0.3f + 0.2f * rand_float();
-        const float ox = 0.2f * rand_float() - 0.1f;
-        const float oy = 0.2f * rand_float() - 0.1f;
-        p->pos = {origin.x + ox, origin.y + oy};
-        p->dir = {1.f, 0.f};
-        p->speed = 0.f;
-        p->decay = 0.9f;
-    }
+    particle_puffs(origin, count, 0, 10, 0.3f, 0.2f);
 }
 
 void wall_sparks(const missile &m, vec2 n) {
@@ -270,7 +258,6 @@ void missiles_dump(FILE *file) {
 
 int missiles_restore(const uint8_t *buffer) {
     const int32_t count = le_read_i32(buffer);
-    // A pool full of shots is a valid section, so the bound includes it.
     GAME_ASSERT(count >= 0 && count <= MAX_MISSILES);
     missiles_reset();
     const uint8_t *record = buffer + 4;
@@ -283,6 +270,12 @@ int missiles_restore(const uint8_t *buffer) {
         m.angle = le_read_f32(record + 8);
     }
     return 4 + SHOT_DUMP_RECORD_BYTES * count;
+}
+
+const char *missiles_dump_check(const uint8_t *bytes, size_t available, size_t *length) {
+    // A pool full of shots is a valid section, so the bound includes it.
+    return dump_section_check_counted(bytes, available, SHOT_DUMP_RECORD_BYTES, MAX_MISSILES,
+                                      "count >= 0 && count <= MAX_MISSILES", nullptr, length);
 }
 
 const missile *missile_slot(int i) {

@@ -6,6 +6,7 @@
 
 #include "util/vec.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -55,6 +56,9 @@ int homing_missile_launch(const vec2 *from, const vec2 *dir);
 void missiles_dump(FILE *file);
 // Restores the shots as standard shots; returns the bytes consumed.
 int missiles_restore(const uint8_t *buffer);
+// Checks a dump section of at most available bytes without restoring it:
+// null and its length, or why it cannot be restored.
+const char *missiles_dump_check(const uint8_t *bytes, size_t available, size_t *length);
 
 // For tests, tools and the benchmark.
 const missile *missile_slot(int i);

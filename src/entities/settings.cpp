@@ -3,9 +3,10 @@
 //
 // Grammar: file = item*; item = ["def" NAME] body; body = group | powerup |
 // sprite | missile | text | general-settings | ship-settings | mesh;
-// group = "group" "{" item+ "}"; every other block is its keyword, "{", one
-// or more properties and "}". A "def" in front of a sprite that starts an
-// item names the item; inside powerup, missile and ship-settings it names the
+// group = "group" "{" item+ "}"; sprite = ["def" NAME] "sprite" "{" ... "}";
+// every other block is its keyword, "{", one or more properties and "}". A
+// "def" in front of a sprite that starts an item names the item (a second one
+// names the sprite); inside powerup, missile and ship-settings it names the
 // sprite.
 //
 // Groups nest without limit in the grammar, so they are read with an explicit
@@ -134,7 +135,7 @@ size_t real_length(const scan_cursor *cursor) {
 }
 
 parser_token scan_token(scan_cursor *cursor) {
-    scan_skip_blanks(cursor);
+    scan_skip_blanks(cursor, true);
     if (cursor->at == cursor->end)
         return {T_END, "", 0, 0.0};
     const char c = *cursor->at;
@@ -286,6 +287,10 @@ class settings_reader {
             break;
         case K_SPRITE:
             parse_sprite_block(nullptr); // the def named the item; a sprite item fills nothing
+            break;
+        case K_DEF:
+            // "def a def b sprite": a name for the item, then one for its sprite.
+            parse_sprite();
             break;
         case K_GENERAL_SETTINGS:
             items->push_back({ITEM_GENERAL, name, parse_general()});

@@ -89,20 +89,7 @@ vec2 fire_direction() {
 void exhaust(vec2 next) {
     const int count = static_cast<int>(rand_int(EXHAUST_MAX));
     const vec2 origin = vec2_sub(ship.pos, vec2_scale(vec2_sub(next, ship.pos), EXHAUST_BEHIND));
-    for (int i = 0; i < count; i++) {
-        particle *p = particle_alloc();
-        if (!p)
-            break;
-        p->lifetime = static_cast<int>(rand_int(15)) + 15;
-        p->palette = 3;
-        p->width = p->length = 0.3f + 0.2f * rand_float();
-        const float ox = 0.2f * rand_float() - 0.1f;
-        const float oy = 0.2f * rand_float() - 0.1f;
-        p->pos = {origin.x + ox, origin.y + oy};
-        p->dir = {1.f, 0.f};
-        p->speed = 0.f;
-        p->decay = 0.9f;
-    }
+    particle_puffs(origin, count, 3, 15, 0.3f, 0.2f);
 }
 
 void move() {

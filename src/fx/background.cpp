@@ -14,7 +14,7 @@
 #include "game/levels.h"
 #include "gfx/gl_util.h"
 #include "gfx/image.h"
-#include "util/bytes.h"
+#include "util/le.h"
 
 #include <GL/glew.h>
 #include <algorithm>
@@ -327,13 +327,13 @@ void background_draw(int level, float fade, int with_bubbles) {
 }
 
 void background_dump(FILE *file) {
-    bytes_write_f32(file, backdrop_angle);
-    bytes_write_f32(file, sphere_angle);
+    le_write_f32(file, backdrop_angle);
+    le_write_f32(file, sphere_angle);
 }
 
 int background_restore(const uint8_t *buffer) {
-    backdrop_angle = bytes_read_f32(buffer);
-    sphere_angle = bytes_read_f32(buffer + 4);
+    backdrop_angle = le_read_f32(buffer);
+    sphere_angle = le_read_f32(buffer + 4);
     return BACKGROUND_DUMP_BYTES;
 }
 

@@ -3,6 +3,7 @@
 #include "fx/explosion.h"
 
 #include "app/fatal.h"
+#include "util/dump_section.h"
 #include "util/le.h"
 #include "util/rand.h"
 
@@ -13,6 +14,32 @@ constexpr float TURN_PER_TICK = 7.5f; // degrees
 constexpr float GROWTH[NUM_EXPLOSION_KINDS] = {1.08f, 0.9f, 1.1137f, 1.08f, 1.1137f};
 
 explosion explosions[MAX_EXPLOSIONS];
+
+// A full pool is a valid section (a few deaths at once fill it), so the
+// bound includes it.
+constexpr const char *COUNT_PROBLEM = "count >= 0 && count <= MAX_EXPLOSIONS";
+
+explosion read_record(const uint8_t *record) {
+    explosion e;
+    e.active = le_read_i32(record);
+    e.size = le_read_f32(record + 4);
+    e.angle = le_read_f32(record + 8);
+    e.pos = {le_read_f32(record + 12), le_read_f32(record + 16)};
+    e.lifetime = le_read_i32(record + 20);
+    e.age = le_read_i32(record + 24);
+    e.type = le_read_i32(record + 28);
+    return e;
+}
+
+// A recorded kind outside the table, or no life, would break the drawing.
+const char *record_problem(const uint8_t *record) {
+    const explosion e = read_record(record);
+    if (!(e.type >= 0 && e.type < NUM_EXPLOSION_KINDS))
+        return "e.type >= 0 && e.type < NUM_EXPLOSION_KINDS";
+    if (!(e.lifetime > 0))
+        return "e.lifetime > 0";
+    return nullptr;
+}
 
 } // namespace
 
@@ -80,8 +107,6 @@ void explosions_dump(FILE *file) {
 
 int explosions_restore(const uint8_t *buffer) {
     const int32_t count = le_read_i32(buffer);
-    // A full pool is a valid section (a few deaths at once fill it), so the
-    // bound includes it.
     GAME_ASSERT(count >= 0 && count <= MAX_EXPLOSIONS);
     const uint8_t *record = buffer + 4;
     for (int i = 0; i < MAX_EXPLOSIONS; i++) {
@@ -89,21 +114,17 @@ int explosions_restore(const uint8_t *buffer) {
             explosions[i].active = 0;
             continue;
         }
-        explosion e;
-        e.active = le_read_i32(record);
-        e.size = le_read_f32(record + 4);
-        e.angle = le_read_f32(record + 8);
-        e.pos = {le_read_f32(record + 12), le_read_f32(record + 16)};
-        e.lifetime = le_read_i32(record + 20);
-        e.age = le_read_i32(record + 24);
-        e.type = le_read_i32(record + 28);
-        // A recorded kind outside the table, or no life, would break the drawing.
-        GAME_ASSERT(e.type >= 0 && e.type < NUM_EXPLOSION_KINDS);
-        GAME_ASSERT(e.lifetime > 0);
-        explosions[i] = e;
+        if (const char *problem = record_problem(record))
+            fatal_error("%s", problem);
+        explosions[i] = read_record(record);
         record += EXPLOSION_DUMP_RECORD_BYTES;
     }
     return 4 + EXPLOSION_DUMP_RECORD_BYTES * count;
+}
+
+const char *explosions_dump_check(const uint8_t *bytes, size_t available, size_t *length) {
+    return dump_section_check_counted(bytes, available, EXPLOSION_DUMP_RECORD_BYTES, MAX_EXPLOSIONS,
+                                      COUNT_PROBLEM, record_problem, length);
 }
 
 const explosion *explosion_slot(int i) {

@@ -5,6 +5,7 @@
 
 #include "util/vec.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -47,6 +48,9 @@ void explosions_draw();
 void explosions_dump(FILE *file);
 // Reads a dump section into slots 0, 1, ...; returns the bytes consumed.
 int explosions_restore(const uint8_t *buffer);
+// Checks a dump section of at most available bytes without restoring it:
+// null and its length, or why it cannot be restored.
+const char *explosions_dump_check(const uint8_t *bytes, size_t available, size_t *length);
 
 // The strip frame an explosion shows now: 0 .. EXPLOSION_FRAMES - 1.
 int explosion_frame(const explosion *e);

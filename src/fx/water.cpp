@@ -4,7 +4,7 @@
 // here (water_draw.cpp renders it).
 #include "fx/water.h"
 
-#include "util/bytes.h"
+#include "util/le.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,8 +123,8 @@ void water_dump(FILE *file) {
     const float *cells = &buffers[cur][0][0];
     const auto [low, high] = std::minmax_element(cells, cells + N * N);
     const float minimum = *low, maximum = *high;
-    bytes_write_f32(file, minimum);
-    bytes_write_f32(file, maximum);
+    le_write_f32(file, minimum);
+    le_write_f32(file, maximum);
     uint8_t bytes[N * N] = {};
     if (maximum != minimum)
         for (int i = 0; i < N * N; i++)
@@ -134,8 +134,8 @@ void water_dump(FILE *file) {
 }
 
 int water_restore(const uint8_t *buffer) {
-    const float minimum = bytes_read_f32(buffer);
-    const float maximum = bytes_read_f32(buffer + 4);
+    const float minimum = le_read_f32(buffer);
+    const float maximum = le_read_f32(buffer + 4);
     const uint8_t *bytes = buffer + 8;
     float *cells = &buffers[0][0][0];
     for (int i = 0; i < N * N; i++)

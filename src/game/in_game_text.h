@@ -1,10 +1,11 @@
 // Short texts that float at a point of the arena and fade out: kill points
 // and the names of collected power-ups. A fixed pool whose 140-byte records
-// are also the state-dump format.
+// have the layout of the state dump's records.
 #pragma once
 
 #include "util/vec.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -26,7 +27,9 @@ struct in_game_text {
     int32_t age;      // ticks lived
 };
 
-static_assert(sizeof(in_game_text) == 140, "in-game text records are dumped as they lie");
+constexpr int TEXT_DUMP_RECORD_BYTES = 140;
+static_assert(sizeof(in_game_text) == TEXT_DUMP_RECORD_BYTES,
+              "in-game text records keep the layout of their dump records");
 
 // The pool, visible for tests and the state dump.
 extern in_game_text in_game_texts[MAX_IN_GAME_TEXTS];
@@ -42,3 +45,6 @@ void texts_draw();
 void texts_dump(FILE *file);
 // Restores the pool from a dump section; returns the bytes consumed.
 int texts_restore(const uint8_t *buffer);
+// Checks a dump section of at most available bytes without restoring it:
+// null and its length, or why it cannot be restored.
+const char *texts_dump_check(const uint8_t *bytes, size_t available, size_t *length);

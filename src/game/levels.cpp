@@ -81,7 +81,7 @@ size_t real_length(const scan_cursor *cursor) {
 }
 
 parser_token scan_token(scan_cursor *cursor) {
-    scan_skip_blanks(cursor);
+    scan_skip_blanks(cursor, true);
     if (cursor->at == cursor->end)
         return {T_END, "", 0, 0.0};
     const char c = *cursor->at;
@@ -133,10 +133,11 @@ void wave_free(wave *w) {
     delete w;
 }
 
-// Which optional event fields the file gave: the patterns need some of them.
+// Which optional event fields the file gave: the circle and cluster patterns
+// need a radius. (An event starts all zero, so a wall event without a wall
+// uses wall 0.)
 struct event_fields {
     bool radius;
-    bool wall;
 };
 
 class level_reader {
@@ -287,7 +288,7 @@ class level_reader {
         e->kind = kind;
         e->powerup_type = -1;
         list_append(events, e);
-        fields.push_back({false, false});
+        fields.push_back({false});
         event_fields &given = fields.back();
         tokens.expect(T_LBRACE);
         do {
@@ -319,7 +320,6 @@ class level_reader {
         }
         case K_WALL:
             e->wall = tokens.expect(T_INTEGER).integer;
-            given->wall = true;
             break;
         case K_POWERUP_TYPE:
             e->powerup_type = tokens.expect(T_INTEGER).integer;
@@ -381,9 +381,6 @@ class level_reader {
             fatal_error("%s: wave %d, event %d: foe-count must not be negative", path, wave_number,
                         number);
         if (e->kind == EVENT_WALL) {
-            if (!given.wall)
-                fatal_error("%s: wave %d, event %d: a wall event needs a wall", path, wave_number,
-                            number);
             if (e->wall < 0 || e->wall >= a->num_verts)
                 fatal_error("%s: wave %d, event %d: wall must be 0 to %d", path, wave_number,
                             number, a->num_verts - 1);

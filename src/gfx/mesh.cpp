@@ -3,9 +3,9 @@
 // The loader reads whole lines of any length and recognises the statements
 // v, vn, vt, f, usemtl and mtllib (newmtl, Ns, Kd, Ka, Ks and map_Kd in
 // material libraries); everything else is ignored. Input outside that subset
-// is refused with a message that names the file and line. Face indices are
-// checked against the elements defined above the face line, as OBJ files
-// define their elements before using them.
+// is refused with a message that names the file and line. A face may use
+// elements defined further down the file: its indices are checked once the
+// whole file has been read, when the chunks are built.
 //
 // Loading-time structures live in RAII holders: under the test and fuzz
 // handlers a refusal throws out of fatal_error, and nothing may leak then.
@@ -90,6 +90,7 @@ template <typename Fn> void for_each_line(const std::string &text, Fn fn) {
 
 // A face as read: 0-based indices, -1 where the file leaves one out.
 struct loader_face {
+    int line; // of the file, for messages
     int num_vertices;
     int position[MESH_MAX_FACE_VERTICES];
     int texcoord[MESH_MAX_FACE_VERTICES];
@@ -202,12 +203,21 @@ int read_index_field(const obj_loader &loader, const char **at, const char *end)
     return static_cast<int>(value);
 }
 
-// Refuses an index to an element the file has not defined above the face.
-void check_defined(const obj_loader &loader, int index, size_t defined, const char *what) {
-    if (index > static_cast<long>(defined))
-        fatal_error("mesh_load_obj: `%s' line %d: face uses %s %d, but only %d are defined "
-                    "before it",
-                    loader.path, loader.line, what, index, static_cast<int>(defined));
+// Refuses a 0-based index to an element the whole file does not define.
+void check_defined(const obj_loader &loader, const loader_face &face, int index, size_t defined,
+                   const char *what) {
+    if (index >= static_cast<long>(defined))
+        fatal_error("mesh_load_obj: `%s' line %d: face uses %s %d, but the file defines only %d",
+                    loader.path, face.line, what, index + 1, static_cast<int>(defined));
+}
+
+void check_face(const obj_loader &loader, const loader_face &face) {
+    for (int k = 0; k < face.num_vertices; k++) {
+        check_defined(loader, face, face.position[k], loader.positions.size(), "position");
+        check_defined(loader, face, face.texcoord[k], loader.texcoords.size(),
+                      "texture coordinate");
+        check_defined(loader, face, face.normal[k], loader.normals.size(), "normal");
+    }
 }
 
 // Reads the token position "/" texcoord "/" normal at [begin, end) into corner k of face.
@@ -225,9 +235,6 @@ void read_face_token(const obj_loader &loader, const char *begin, const char *en
     const int normal = read_index_field(loader, &at, end);
     if (at != end)
         corrupt_obj();
-    check_defined(loader, position, loader.positions.size(), "position");
-    check_defined(loader, texcoord, loader.texcoords.size(), "texture coordinate");
-    check_defined(loader, normal, loader.normals.size(), "normal");
     face->position[k] = position - 1;
     face->texcoord[k] = texcoord - 1;
     face->normal[k] = normal - 1;
@@ -246,6 +253,7 @@ face_group *group_of(obj_loader *loader, mesh_material *material) {
 
 void read_face(obj_loader *loader, const std::string &line) {
     loader_face face_read{};
+    face_read.line = loader->line;
     loader_face *poly = &face_read;
     const char *at = line.c_str() + 2;
     const char *end = line.c_str() + line.size();
@@ -295,6 +303,8 @@ uint32_t vertex_key(int position, int texcoord, int normal) {
 
 // Fills chunk (zeroed) with the group's faces and their distinct vertices.
 void build_chunk(const obj_loader &loader, const face_group &group, mesh_chunk *chunk) {
+    for (const loader_face &face : group.faces)
+        check_face(loader, face);
     table_holder vertex_table(hash_table_new(CHUNK_VERTEX_BUCKETS, pointer_hash, pointer_equal));
     std::vector<mesh_vertex> vertices;
     chunk->polys = new mesh_poly[group.faces.size()]();
@@ -357,9 +367,7 @@ void compute_normals(mesh_chunk *chunk) {
         p->normal = vec3_cross(vec3_sub(p1, p0), vec3_sub(p2, p0));
         vec3_normalize(&p->normal);
     }
-    // Start from zero: corners that had a normal in the file must not skew the average.
-    for (int i = 0; i < chunk->num_vertices; i++)
-        chunk->vertices[i].normal = {0.f, 0.f, 0.f};
+    // Each face's normal adds to what its corners hold already.
     for (int i = 0; i < chunk->num_polys; i++) {
         const mesh_poly *p = &chunk->polys[i];
         for (int k = 0; k < p->num_vertices; k++) {

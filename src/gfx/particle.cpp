@@ -6,7 +6,9 @@
 #include "app/fatal.h"
 #include "entities/arena.h"
 #include "game/in_game.h"
+#include "util/dump_section.h"
 #include "util/le.h"
+#include "util/rand.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +36,16 @@ constexpr ramp_row RAMP_TABLE[NUM_PARTICLE_PALETTES] = {
 particle pool[MAX_PARTICLES];
 uint32_t use_bits[USE_WORDS];
 float ramps[NUM_PARTICLE_PALETTES][PARTICLE_RAMP_SIZE][3];
+
+// A full pool is a valid section, so the bound includes it.
+constexpr const char *COUNT_PROBLEM = "count >= 0 && count <= MAX_PARTICLES";
+
+// The palette picks a colour ramp when the particle is drawn.
+const char *record_problem(const uint8_t *record) {
+    if (le_read_u8(record) >= NUM_PARTICLE_PALETTES)
+        return "p->palette < NUM_PARTICLE_PALETTES";
+    return nullptr;
+}
 
 int slot_of(const particle *p) {
     return static_cast<int>(p - pool);
@@ -127,6 +139,23 @@ particle *particle_alloc() {
     return nullptr;
 }
 
+void particle_puffs(vec2 origin, int count, int palette, int lifetime, float size, float size_spread) {
+    for (int i = 0; i < count; i++) {
+        particle *p = particle_alloc();
+        if (!p)
+            break;
+        p->lifetime = static_cast<int>(rand_int(lifetime)) + lifetime;
+        p->palette = palette;
+        p->width = p->length = size + size_spread * rand_float();
+        const float ox = 0.2f * rand_float() - 0.1f;
+        const float oy = 0.2f * rand_float() - 0.1f;
+        p->pos = {origin.x + ox, origin.y + oy};
+        p->dir = {1.f, 0.f};
+        p->speed = 0.f;
+        p->decay = 0.9f;
+    }
+}
+
 void particles_update() {
     for_each_used(tick_particle);
 }
@@ -180,11 +209,12 @@ void particles_dump(FILE *file) {
 
 int particles_restore(const uint8_t *buffer) {
     const int32_t count = le_read_i32(buffer);
-    // A full pool is a valid section, so the bound includes it.
     GAME_ASSERT(count >= 0 && count <= MAX_PARTICLES);
     particles_clear();
     const uint8_t *record = buffer + 4;
     for (int k = 0; k < count; k++, record += PARTICLE_DUMP_RECORD_BYTES) {
+        if (const char *problem = record_problem(record))
+            fatal_error("%s", problem);
         particle &p = pool[k];
         p.palette = le_read_u8(record);
         p.age = le_read_u8(record + 1);
@@ -196,6 +226,11 @@ int particles_restore(const uint8_t *buffer) {
         mark_used(k);
     }
     return 4 + PARTICLE_DUMP_RECORD_BYTES * count;
+}
+
+const char *particles_dump_check(const uint8_t *bytes, size_t available, size_t *length) {
+    return dump_section_check_counted(bytes, available, PARTICLE_DUMP_RECORD_BYTES, MAX_PARTICLES,
+                                      COUNT_PROBLEM, record_problem, length);
 }
 
 int particles_in_use() {

@@ -7,6 +7,7 @@
 
 #include "util/vec.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -44,6 +45,10 @@ void particles_clear();
 // Claims the lowest free slot with all fields zeroed; null when all are in use.
 particle *particle_alloc();
 int particle_is_used(const particle *p);
+// count puffs of exhaust standing still around origin (up to 0.1 off in x and
+// y): each lives lifetime to twice that many ticks, starts size to size +
+// size_spread across and shrinks. Drops the rest when the pool is full.
+void particle_puffs(vec2 origin, int count, int palette, int lifetime, float size, float size_spread);
 // One tick of every particle.
 void particles_update();
 // Every particle in one additive pass on the plane z = 0.
@@ -51,6 +56,9 @@ void particles_draw();
 void particles_dump(FILE *file);
 // Reads a dump section into slots 0, 1, ...; returns the bytes consumed.
 int particles_restore(const uint8_t *buffer);
+// Checks a dump section of at most available bytes without restoring it:
+// null and its length, or why it cannot be restored.
+const char *particles_dump_check(const uint8_t *bytes, size_t available, size_t *length);
 
 // Fills the colour ramps (part of particles_init; needs no OpenGL).
 void particle_ramps_build();

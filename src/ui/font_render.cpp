@@ -34,9 +34,17 @@ const font_row FONT_TABLE[] = {
 char draw_buffer[FONT_MAX_TEXT_LENGTH + 1];
 char measure_buffer[FONT_MAX_TEXT_LENGTH + 1];
 
-// Only the collection's keys and nodes go: the fonts it holds stay alive.
+// A font of the collection that none of the game's fonts took (another font
+// of a file, or one shadowed by a later font of the same name) is freed.
+void free_unless_taken(void *font) {
+    for (const font_row &row : FONT_TABLE)
+        if (*row.font && (*row.font)->font == font)
+            return;
+    fontdef_free_font(font);
+}
+
 struct collection_deleter {
-    void operator()(hash_table *table) const { string_table_destroy(table, nullptr); }
+    void operator()(hash_table *table) const { string_table_destroy(table, free_unless_taken); }
 };
 
 void compile_glyph(const font_render_info *fri, const glyph_info *g, float su, float sv) {

@@ -74,7 +74,9 @@ class fontdef_reader {
     }
 
     token scan() {
-        scan_skip_blanks(&cursor);
+        // Carriage returns are not blanks here: the ones before line feeds
+        // are gone (text mode), and any other is an invalid character.
+        scan_skip_blanks(&cursor, false);
         if (cursor.at == cursor.end)
             return {T_END, "", 0};
         const char c = *cursor.at;
@@ -169,6 +171,16 @@ class fontdef_reader {
     }
 };
 
+// Reads the file as text mode does where line ends are CR LF: a carriage
+// return directly before a line feed is dropped, inside strings too.
+void drop_carriage_returns_before_line_feeds(std::string *text) {
+    std::string::size_type kept = 0;
+    for (std::string::size_type i = 0; i < text->size(); i++)
+        if (!((*text)[i] == '\r' && i + 1 < text->size() && (*text)[i + 1] == '\n'))
+            (*text)[kept++] = (*text)[i];
+    text->resize(kept);
+}
+
 } // namespace
 
 void fontdef_parse_file(hash_table *fonts, const char *path) {
@@ -176,6 +188,7 @@ void fontdef_parse_file(hash_table *fonts, const char *path) {
     std::string text;
     if (!parser_read_file(path, &text))
         fatal_error("could not open `%s': %s", path, std::strerror(errno));
+    drop_carriage_returns_before_line_feeds(&text);
     fontdef_reader reader(text);
     reader.parse_file(fonts);
 }

@@ -1,8 +1,8 @@
 // The main menu, pause and demo states.
 #include "ui/front_end.h"
 
+#include "app/demo.h"
 #include "app/display.h"
-#include "app/dump.h"
 #include "app/game_state.h"
 #include "audio/audio.h"
 #include "fx/background.h"

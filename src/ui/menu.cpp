@@ -146,6 +146,18 @@ menu *menu_new(const char *name, const font_render_info *font, float scale, int 
     return m;
 }
 
+void menu_free(menu *m) {
+    if (!m)
+        return;
+    for (menu_item *mi : m->items) {
+        menu_free(mi->submenu);
+        delete[] mi->text;
+        delete mi;
+    }
+    delete[] m->name;
+    delete m;
+}
+
 menu *menu_add_submenu(menu *m, const char *text, float scale, int layout) {
     menu *sub = menu_new(text, m->font, scale, layout, -1.f, -1.f);
     sub->parent = m;

@@ -67,6 +67,8 @@ struct menu {
 // selected with its highlight full.
 menu *menu_new(const char *name, const font_render_info *font, float scale, int layout, float x,
                float y);
+// Frees a menu with its items and every submenu under it.
+void menu_free(menu *m);
 // A centred submenu opened by a new MI_SUBMENU item with the same text.
 menu *menu_add_submenu(menu *m, const char *text, float scale, int layout);
 menu_item *menu_add_separator(menu *m);

@@ -41,10 +41,10 @@ bool scan_is_name_char(char c) {
     return scan_is_name_start(c) || scan_is_digit(c) || c == '-';
 }
 
-void scan_skip_blanks(scan_cursor *cursor) {
+void scan_skip_blanks(scan_cursor *cursor, bool carriage_return_is_blank) {
     while (cursor->at < cursor->end) {
         const char c = *cursor->at;
-        if (c == ' ' || c == '\t' || c == '\r') {
+        if (c == ' ' || c == '\t' || (c == '\r' && carriage_return_is_blank)) {
             cursor->at++;
         } else if (c == '\n') {
             parser_line++;

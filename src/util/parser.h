@@ -23,9 +23,10 @@ struct scan_cursor {
     const char *end;
 };
 
-// Skips spaces, tabs, carriage returns, line feeds (counting them in
-// parser_line) and "#" comments up to the next line feed.
-void scan_skip_blanks(scan_cursor *cursor);
+// Skips spaces, tabs, line feeds (counting them in parser_line), "#"
+// comments up to the next line feed and, where the grammar counts them as
+// blanks, carriage returns.
+void scan_skip_blanks(scan_cursor *cursor, bool carriage_return_is_blank);
 
 bool scan_is_name_start(char c);
 bool scan_is_name_char(char c);

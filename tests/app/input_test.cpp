@@ -98,8 +98,8 @@ TEST_F(Input, KeyMappedToTwoControlsTurnsBothOn) {
 
 TEST_F(Input, DefaultKeysMapToTheirControls) {
     record.control_type = CONTROL_KEYBOARD;
-    const int keys[NUM_CONTROLS] = {'w', 's', 'a', 'd', SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT};
-    for (int i = 0; i < NUM_CONTROLS; i++) {
+    const int keys[8] = {'w', 's', 'a', 'd', SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT};
+    for (int i = 0; i < 8; i++) {
         collect(key_event(SDL_KEYDOWN, keys[i]));
         input_map_controls(&record);
         EXPECT_EQ(control_bits, 1u << i) << i;
@@ -155,22 +155,36 @@ TEST_F(Input, AimPointIsWhereThePointerRayMeetsTheArena) {
     glLoadIdentity();
     glTranslatef(0.f, 0.f, -50.f);
 
-    // The window centre looks straight down onto the origin.
+    // One pixel at distance 50 is 2 x 50 tan(22.5 deg) / 600 = 0.069 units, so
+    // every expectation below is held to a seventh of a pixel.
+    constexpr float TOLERANCE = 0.01f;
+
+    // The centre column, and the row just below the window's middle: window
+    // rows count up from the bottom, so pointer row 300 is window row 299.
     mouse_x = 400;
     mouse_y = 300;
     update_aim_point();
-    EXPECT_NEAR(aim_x, 0.f, 0.1f);
-    EXPECT_NEAR(aim_y, 0.f, 0.1f);
+    EXPECT_NEAR(aim_x, 0.f, TOLERANCE);
+    EXPECT_NEAR(aim_y, -0.0690356f, TOLERANCE);
+
+    // A pointer off both axes.
+    mouse_x = 123;
+    mouse_y = 456;
+    update_aim_point();
+    EXPECT_NEAR(aim_x, -19.122859f, TOLERANCE);
+    EXPECT_NEAR(aim_y, -10.838588f, TOLERANCE);
 
     // Moving the camera with the pointer at rest moves the aim point with it.
-    glTranslatef(10.f, 0.f, 0.f);
+    glTranslatef(10.f, -4.f, 0.f);
     update_aim_point();
-    EXPECT_NEAR(aim_x, -10.f, 0.1f);
+    EXPECT_NEAR(aim_x, -29.122859f, TOLERANCE);
+    EXPECT_NEAR(aim_y, -6.838588f, TOLERANCE);
 
-    // The top edge of the window at distance 50 sees 50 tan(22.5 deg) up.
+    // The top row of the window at distance 50 sees 299/300 of 50 tan(22.5 deg) up.
     glLoadIdentity();
     glTranslatef(0.f, 0.f, -50.f);
+    mouse_x = 400;
     mouse_y = 0;
     update_aim_point();
-    EXPECT_NEAR(aim_y, 50.f * 0.41421f, 0.2f);
+    EXPECT_NEAR(aim_y, 20.641643f, TOLERANCE);
 }

@@ -187,30 +187,37 @@ TEST_F(MainLoop, PassOrder) {
                                                    "a:draw", "swap"}));
 }
 
-TEST_F(MainLoop, HeldKeyIsPressedOnce) {
-    pending.push_back(key(SDL_KEYDOWN, 'k'));
-    pass_after(33);
-    EXPECT_EQ(count("a:key 107"), 1);
-    for (int i = 0; i < 3; i++) {
-        pass_after(33);
-        EXPECT_EQ(count("a:key 107"), 0);
+TEST_F(MainLoop, KeyIsReportedOnlyInThePassItWentDown) {
+    const SDL_Event down = key(SDL_KEYDOWN, 'k'), up = key(SDL_KEYUP, 'k');
+    struct {
+        const char *name;
+        std::vector<std::vector<SDL_Event>> passes; // the events of each pass
+        std::vector<int> pressed;                   // key_pressed calls of each pass
+    } cases[] = {
+        {"held for four passes", {{down}, {}, {}, {}}, {1, 0, 0, 0}},
+        {"released, then pressed again", {{down}, {up}, {down}, {}}, {1, 0, 1, 0}},
+        {"pressed and released within one pass", {{down, up}, {}}, {1, 0}},
+        {"held, then released and pressed again within one pass", {{down}, {up, down}, {}},
+         {1, 0, 0}},
+        {"released and pressed again within one pass while up", {{up, down}, {}}, {1, 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        for (size_t i = 0; i < c.passes.size(); i++) {
+            pending.assign(c.passes[i].begin(), c.passes[i].end());
+            pass_after(33);
+            EXPECT_EQ(count("a:key 107"), c.pressed[i]) << "pass " << i;
+        }
     }
-    pending.push_back(key(SDL_KEYUP, 'k'));
-    pass_after(33);
-    pending.push_back(key(SDL_KEYDOWN, 'k'));
-    pass_after(33);
-    EXPECT_EQ(count("a:key 107"), 1);
 }
 
-TEST_F(MainLoop, KeyTappedWithinAPassIsReportedOnce) {
+TEST_F(MainLoop, KeyTappedWithinAPassLeavesTheKeyUp) {
     pending.push_back(key(SDL_KEYDOWN, 'k'));
     pending.push_back(key(SDL_KEYUP, 'k'));
     pass_after(33);
-    EXPECT_EQ(count("a:key 107"), 1);
-    // The tap leaves the key up: neither the next pass nor the controls see it.
+    // The tap reaches the state, but neither the next pass nor the controls see the key held.
     EXPECT_EQ(input_key_down('k'), 0);
-    pass_after(33);
-    EXPECT_EQ(count("a:key 107"), 0);
 }
 
 TEST_F(MainLoop, TapOfAMappedKeyDoesNotTurnItsControlOn) {
@@ -219,15 +226,6 @@ TEST_F(MainLoop, TapOfAMappedKeyDoesNotTurnItsControlOn) {
     pending.push_back(key(SDL_KEYUP, 'd'));
     pass_after(33);
     EXPECT_EQ(control_bits & 0xFFu, 0u);
-}
-
-TEST_F(MainLoop, HeldKeyReleasedAndPressedAgainWithinAPassIsNotReported) {
-    pending.push_back(key(SDL_KEYDOWN, 'k'));
-    pass_after(33);
-    pending.push_back(key(SDL_KEYUP, 'k'));
-    pending.push_back(key(SDL_KEYDOWN, 'k'));
-    pass_after(33);
-    EXPECT_EQ(count("a:key 107"), 0);
 }
 
 TEST_F(MainLoop, KeysAreReportedInAscendingOrder) {
@@ -251,6 +249,35 @@ TEST_F(MainLoop, MotionAndButtonInOnePassShareTheLastPosition) {
     pass_after(33);
     EXPECT_EQ(log_lines[0], "a:up 50,60");
     EXPECT_EQ(mouse_x, 30);
+}
+
+TEST_F(MainLoop, ButtonDownAndUpWithinOnePassReachTheStateDownFirst) {
+    struct {
+        const char *name;
+        std::vector<SDL_Event> events;
+        bool mouse_fire; // after the pass
+    } cases[] = {
+        {"down, then up", {mouse(SDL_MOUSEBUTTONDOWN, 30, 40), mouse(SDL_MOUSEBUTTONUP, 50, 60)},
+         false},
+        {"up, then down", {mouse(SDL_MOUSEBUTTONUP, 30, 40), mouse(SDL_MOUSEBUTTONDOWN, 50, 60)},
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        mouse_x = 7;
+        mouse_y = 9;
+        pending.assign(c.events.begin(), c.events.end());
+        pass_after(33);
+        // Both operations, in the fixed order, with the position of the pass's last event.
+        ASSERT_GE(log_lines.size(), 2u);
+        EXPECT_EQ(log_lines[0], "a:down 50,60");
+        EXPECT_EQ(log_lines[1], "a:up 50,60");
+        EXPECT_EQ((control_bits & MOUSE_FIRE) != 0, c.mouse_fire);
+        // No motion: the remembered pointer stays where it was.
+        EXPECT_EQ(mouse_x, 7);
+        EXPECT_EQ(mouse_y, 9);
+    }
 }
 
 TEST_F(MainLoop, SwitchInTheFirstTickSendsTheRestToTheNewState) {

@@ -6,10 +6,23 @@
 
 namespace {
 
+// What every persisted field holds before a read, so that a line that is
+// skipped shows as a field left alone rather than as 0.
+constexpr int32_t UNTOUCHED = 77;
+
+options_record marked_record() {
+    options_record record{};
+    record.control_type = record.fullscreen_enabled = record.resolution = record.water_detail =
+        UNTOUCHED;
+    for (int i = 0; i < 8; i++)
+        record.pad_keysyms[i] = record.pad_sticks[i] = UNTOUCHED;
+    return record;
+}
+
 options_record read_text(const std::string &text, int *opened = nullptr) {
     scratch_dir dir;
     write_file(dir.file("options.txt"), text);
-    options_record record{};
+    options_record record = marked_record();
     const int result = options_read(&record, dir.file("options.txt").c_str());
     if (opened)
         *opened = result;
@@ -25,12 +38,13 @@ TEST(Options, MissingFileLeavesRecordUntouched) {
     EXPECT_EQ(record.resolution, 42);
 }
 
-TEST(Options, EmptyFileLeavesEveryFieldZero) {
+TEST(Options, EmptyFileLeavesEveryFieldAsItWas) {
+    // Start-up reads into a zeroed record, so an empty file leaves every field 0.
     int opened = 0;
     const options_record record = read_text("", &opened);
     EXPECT_EQ(opened, 1);
-    options_record zero{};
-    EXPECT_EQ(std::memcmp(&record, &zero, sizeof record), 0);
+    const options_record before = marked_record();
+    EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0);
 }
 
 TEST(Options, LineRules) {
@@ -41,12 +55,15 @@ TEST(Options, LineRules) {
     } cases[] = {
         {"resolution 2 extra\n", &options_record::resolution, 2},
         {"  resolution   2\n", &options_record::resolution, 2},
-        {"resolution\t2\n", &options_record::resolution, 0},
-        {"resolution\n", &options_record::resolution, 0},
-        {"resolution x2\n", &options_record::resolution, 0},
+        {"resolution 0\n", &options_record::resolution, 0},
+        {"resolution\t2\n", &options_record::resolution, 77}, // skipped
+        {"resolution\n", &options_record::resolution, 77},
+        {"resolution x2\n", &options_record::resolution, 77},
+        {"resolution -\n", &options_record::resolution, 77},
         {"resolution 3x\n", &options_record::resolution, 3},
         {"control-type -1\n", &options_record::control_type, -1},
-        {"Resolution 2\n", &options_record::resolution, 0},
+        {"Resolution 2\n", &options_record::resolution, 77},
+        {"resolutions 2\n", &options_record::resolution, 77},
         {"water-detail 1\nwater-detail 2\n", &options_record::water_detail, 2},
         {"fullscreen-enabled 1\r\n", &options_record::fullscreen_enabled, 1},
         {"unknown 5\nfullscreen-enabled 7", &options_record::fullscreen_enabled, 7},
@@ -60,8 +77,9 @@ TEST(Options, LineRules) {
 TEST(Options, ArrayKeysReachTheirEntries) {
     const options_record record = read_text("pad-keysyms-7 300\npad-sticks-0 13\n");
     EXPECT_EQ(record.pad_keysyms[7], 300);
-    EXPECT_EQ(record.pad_keysyms[6], 0);
+    EXPECT_EQ(record.pad_keysyms[6], 77);
     EXPECT_EQ(record.pad_sticks[0], 13);
+    EXPECT_EQ(record.pad_sticks[1], 77);
 }
 
 TEST(Options, DefaultsWriteInKeyTableOrder) {
@@ -81,7 +99,7 @@ TEST(Options, DefaultsWriteInKeyTableOrder) {
 TEST(Options, WrittenFileReadsBackExactly) {
     options_record record{};
     record.control_type = 2;
-    for (int i = 0; i < NUM_CONTROLS; i++) {
+    for (int i = 0; i < 8; i++) {
         record.pad_keysyms[i] = 100 + i;
         record.pad_sticks[i] = 13 - i;
     }

@@ -91,7 +91,8 @@ std::map<std::string, material_info> read_mtl(const std::string &name) {
 }
 
 struct model_summary {
-    bool has_normals = false, has_texture = false;
+    // Faces with written normals, and faces whose normals the game computes.
+    bool has_normals = false, has_smooth_faces = false, has_texture = false;
     double radius = 0, min_y = 0, max_y = 0;
 };
 
@@ -189,6 +190,7 @@ void check_model(const std::string &base, model_summary &s) {
             }
         }
         s.has_normals = s.has_normals || f.n[0] >= 0;
+        s.has_smooth_faces = s.has_smooth_faces || f.n[0] < 0;
     }
     for (const v3 &p : v) {
         s.radius = std::max(s.radius, std::sqrt(p.x * p.x + p.y * p.y));
@@ -212,7 +214,8 @@ TEST(ArtFormats, ModelsStayWithinTheReaderAndTheirFoes) {
         check_model(r.first, s);
         EXPECT_LE(s.radius, r.second * 1.15) << "the model overhangs its collision circle";
         EXPECT_GE(s.radius, r.second * 0.7) << "the model is much smaller than what hits it";
-        (s.has_normals ? with_normals : without_normals)++;
+        with_normals += s.has_normals;
+        without_normals += s.has_smooth_faces;
         textured += s.has_texture;
     }
     EXPECT_GT(with_normals, 0);

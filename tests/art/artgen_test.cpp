@@ -128,6 +128,7 @@ bool power_of_two(int v) {
 } // namespace
 
 TEST(Artgen, RegeneratesExactlyTheCommittedFiles) {
+    SKIP_WITHOUT_TOOLS();
     scratch_dir out;
     const std::string command = tool_path("artgen") + " " + out.path;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;

@@ -28,6 +28,7 @@ unsigned channel(const image &img, int x, int y, int shift) {
 } // namespace
 
 TEST(Icon, RegeneratesExactlyTheCommittedFiles) {
+    SKIP_WITHOUT_TOOLS();
     scratch_dir out;
     const std::string command = tool_path("artgen") + " --icons " + out.path;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;

@@ -19,8 +19,9 @@
 
 namespace {
 
-constexpr int STEREO_FRAME_BYTES = 4;
-constexpr long long FRAMES_PER_STEREO_CHUNK = MUSIC_CHUNK_BYTES / STEREO_FRAME_BYTES;
+// The music is decoded 32768 bytes at a time: 8192 frames of 16-bit stereo.
+constexpr int CHUNK_BYTES = 32768;
+constexpr long long FRAMES_PER_STEREO_CHUNK = 8192;
 
 void sleep_ms(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -66,7 +67,7 @@ TEST_F(Audio, SoundOffOpensNothingAndIgnoresEveryCall) {
         music_fade_out();
         music_update();
         music_stop();
-        char chunk[MUSIC_CHUNK_BYTES];
+        char chunk[CHUNK_BYTES];
         EXPECT_EQ(music_read_chunk(chunk), 0);
         EXPECT_EQ(sound_source_name(0, 0), 0u);
         audio_shutdown();
@@ -135,7 +136,7 @@ TEST_F(Audio, SingleSourceEffectRestarts) {
 
 TEST_F(Audio, EffectIdOutsideTheTableIsRefused) {
     init_with_game_data();
-    EXPECT_EQ(fatal_message_of([] { sound_play(NUM_SOUNDS); }), "id >= 0 && id < NUM_SOUNDS");
+    EXPECT_EQ(fatal_message_of([] { sound_play(9); }), "id >= 0 && id < NUM_SOUNDS");
     EXPECT_EQ(fatal_message_of([] { sound_play(-1); }), "id >= 0 && id < NUM_SOUNDS");
 }
 
@@ -252,10 +253,10 @@ TEST_F(Audio, StreamShorterThanAChunkFillsEveryChunkByWrapping) {
     ASSERT_EQ(stream.size(), 3001u * 2); // mono, 16-bit: far less than one chunk
     in_directory(folder.path, audio_init);
 
-    std::vector<char> chunk(MUSIC_CHUNK_BYTES);
+    std::vector<char> chunk(CHUNK_BYTES);
     size_t expected_at = 0;
     for (int n = 1; n <= 3; n++) {
-        ASSERT_EQ(music_read_chunk(chunk.data()), MUSIC_CHUNK_BYTES);
+        ASSERT_EQ(music_read_chunk(chunk.data()), 32768);
         for (size_t i = 0; i < chunk.size(); i++) {
             if (chunk[i] != stream[expected_at]) {
                 ADD_FAILURE() << "chunk " << n << " differs at byte " << i;
@@ -283,7 +284,7 @@ TEST_F(Audio, MonoStreamPlaysAsMono) {
     alGetBufferi(buffer, AL_SIZE, &size);
     EXPECT_EQ(channels, 1);
     EXPECT_EQ(frequency, 22050);
-    EXPECT_EQ(size, MUSIC_CHUNK_BYTES);
+    EXPECT_EQ(size, 32768);
 }
 
 struct wav_case {

@@ -8,6 +8,7 @@
 namespace {
 
 TEST(Soundgen, RegeneratesTheCommittedSoundsByteForByte) {
+    SKIP_WITHOUT_TOOLS();
     scratch_dir out;
     ASSERT_EQ(std::system(("'" + tool_path("soundgen") + "' '" + out.path + "'").c_str()), 0);
     for (const char *name : {"explosion-1.wav", "explosion-2.wav", "shot-1.wav", "shot-2.wav",
@@ -21,6 +22,7 @@ TEST(Soundgen, RegeneratesTheCommittedSoundsByteForByte) {
 }
 
 TEST(Soundgen, RegeneratesTheTestStreams) {
+    SKIP_WITHOUT_TOOLS();
     scratch_dir out;
     ASSERT_EQ(std::system(("'" + tool_path("soundgen") + "' --fixture '" + out.path + "'").c_str()),
               0);

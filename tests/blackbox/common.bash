@@ -1,9 +1,9 @@
 # Helpers for black-box tests: run the real game from a scratch folder that
-# holds a copy of data/, on the X display the suite runs under.
+# holds a copy of data/, on an X server of the test's own, so that tests run
+# side by side never see each other's windows.
 game=$1
 source_dir=$2
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -28,3 +28,6 @@ start_game() {
 }
 
 . "$(dirname "${BASH_SOURCE[0]}")/x_display.bash"
+
+# Every test gets its own display, whether or not the suite has one.
+use_private_display

@@ -3,7 +3,6 @@
 # the file is left exactly as it was (nothing is written on the way out).
 set -u
 . "$(dirname "$0")/common.bash"
-use_private_display
 copy_data
 printf 'KEL 2 3 100000\nVAR 2 2 75000\nISS 2 1 fifty\n' > "$scratch/data/highscores.txt"
 cp "$scratch/data/highscores.txt" "$scratch/highscores.before"

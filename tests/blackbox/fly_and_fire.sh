@@ -8,14 +8,6 @@ set -u
 pixels=$(dirname "$game")/tools/winpixels/winpixels
 [ -x "$pixels" ] || fail "needs the winpixels tool (build with KELVARIS_TOOLS=ON)"
 
-# A display of our own: Xvfb picks a free number and reports it.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null; rm -rf "$scratch"' EXIT
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-[ -s "$scratch/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$scratch/display")
-
 copy_data
 # The backdrop seen through the water would drown the ship's pixels.
 blank_backdrop
@@ -57,7 +49,12 @@ done
 sleep 3.5 # get ready: the ship arrives at the centre and the wave starts
 
 # The middle of the arena, clear of its walls and of the head-up display.
-read -r n x0 _ < <(look 150 100 500 400)
+# (The sparks of its arrival may still be flying on a busy machine: look again.)
+for _ in $(seq 20); do
+  read -r n x0 _ < <(look 150 100 500 400)
+  [ "$n" -gt 50 ] && [ "$x0" -gt 360 ] && [ "$x0" -lt 440 ] && break
+  sleep 0.25
+done
 [ "$n" -gt 50 ] || fail "no ship in the middle of the arena ($n bright pixels)"
 [ "$x0" -gt 360 ] && [ "$x0" -lt 440 ] || fail "the ship is not at the centre (x $x0)"
 

@@ -7,12 +7,24 @@
 # captures.
 set -u
 . "$(dirname "$0")/common.bash"
-use_private_display
 copy_data
 # The backdrop seen through the water would pass for foes and fire.
 blank_backdrop
 sed -i 's/^\( *god-mode\) off/\1 on/' "$scratch/data/settings.txt"
 grep -q '^ *god-mode on' "$scratch/data/settings.txt" || fail "cannot switch god mode on"
+# A first wave of our own, whose ducks rise three seconds into play: late
+# enough that the empty arena is seen first even on a busy machine.
+cat > "$scratch/data/level-0.txt" <<'EOF_LEVEL'
+wave {
+  label ducks
+  max-foes 8
+  arena { verts [ -6 -4.5, 6 -4.5, 6 4.5, -6 4.5 ] center -10 0 }
+  events [
+    circle { foe-type 0 foe-count 6 time 90 radius 3.5 },
+    cluster { foe-type 0 foe-count 6 time 200 radius 3 center 0 0 },
+  ]
+}
+EOF_LEVEL
 # Keyboard controls (W A S D to fly, the arrows to fire) in an 800 x 600 window.
 {
   echo "control-type 0"
@@ -73,7 +85,7 @@ more_than "$(hud_score)" 0.03 || fail "Return did not start a game"
 no_foes_shown || fail "foes before the wave began"
 score_crop "$scratch/score-start.png"
 
-# After the get-ready banner the first wave's ducks rise around the ship.
+# Three seconds into play the first wave's ducks rise around the ship.
 eventually foes_shown || fail "no foes appeared around the ship"
 
 # Firing in every direction in turn destroys some: points, and explosions in

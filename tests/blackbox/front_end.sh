@@ -8,7 +8,6 @@
 # window captures; what is heard from OpenAL Soft's wave back end.
 set -u
 . "$(dirname "$0")/common.bash"
-use_private_display
 copy_data
 # Bright stars of the backdrop would pass for text.
 blank_backdrop

@@ -3,7 +3,6 @@
 # choices survive a run, and a windowed 640 x 480 choice opens such a window.
 set -u
 . "$(dirname "$0")/common.bash"
-use_private_display
 copy_data
 printf 'control-type 2\nfullscreen-enabled 0\nresolution 0\nwater-detail 1\npad-keysyms-3 300\n' > "$scratch/data/options.txt"
 start_game

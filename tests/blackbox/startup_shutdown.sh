@@ -4,7 +4,6 @@
 # status 0 after writing options.txt with the defaults.
 set -u
 . "$(dirname "$0")/common.bash"
-use_private_display
 copy_data
 start_game -dump-stick -playback-stick
 wait_for_window >/dev/null || { cat "$scratch/stderr" >&2; fail "no window"; }

@@ -1,29 +1,40 @@
 # Running the game on an X display of the script's own, shared by the
 # black-box and installation tests. Expects scratch (removed at exit), fail
 # and, once the game runs, game_pid.
+game_pid=
+xvfb_pid=
 
-# Starts an X server of the script's own (1024 x 768) and uses it, so windows
-# of tests running in parallel cannot be mistaken for ours; stopped at exit.
-use_private_display() {
-  local d
-  for d in $(seq 120 199); do
-    [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ] && continue
-    Xvfb ":$d" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do
-      [ -e "/tmp/.X11-unix/X$d" ] && break
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    # Another script may have taken the same number a moment earlier: then ours has ended.
-    if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$d" ]; then
-      trap 'kill ${game_pid:-} "$xvfb_pid" 2>/dev/null; rm -rf "$scratch"' EXIT
-      export DISPLAY=":$d"
-      return 0
-    fi
+# At exit: the game and the X server stop, the scratch folder goes.
+x_display_cleanup() {
+  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
+  if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
+  rm -rf "$scratch"
+}
+trap x_display_cleanup EXIT
+
+# Starts an X server of the script's own (1024 x 768) and points DISPLAY at
+# it, so windows of tests running side by side cannot be mistaken for ours.
+# Xvfb picks a free display number itself and reports it once it accepts
+# connections (-displayfd), so two scripts starting at once cannot race for
+# one number. Without -noreset the server resets each time its last client
+# leaves (xdotool's searches connect and leave) and drops a connection the
+# game makes meanwhile. A second call keeps the server it has.
+use_private_display() {
+  [ -n "$xvfb_pid" ] && return 0
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+  xvfb_pid=$!
+  local number=
+  for _ in $(seq 200); do
+    number=$(head -n 1 "$scratch/display" 2>/dev/null)
+    [[ $number =~ ^[0-9]+$ ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
+    sleep 0.05
   done
-  fail "no free X display"
+  [[ $number =~ ^[0-9]+$ ]] || fail "Xvfb reported no display"
+  export DISPLAY=":$number"
 }
 
 # Waits up to 30 s for the window named Kelvaris; prints its id.
@@ -47,4 +58,5 @@ wait_for_exit() {
   kill -0 "$game_pid" 2>/dev/null && { kill -KILL "$game_pid"; fail "game did not exit"; }
   wait "$game_pid"
   status=$?
+  game_pid=
 }

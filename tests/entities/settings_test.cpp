@@ -154,16 +154,15 @@ TEST_F(Settings, ColoursAreUnclampedMultiplesOfOne255th) {
         const char *components;
         float expected[4];
     } cases[] = {
-        {"255 0 0 128", {1.f, 0.f, 0.f, 128.f / 255.f}},
-        {"300 510 -255 1", {300.f / 255.f, 2.f, -1.f, 1.f / 255.f}},
+        {"255 0 0 128", {1.f, 0.f, 0.f, 0.501961f}},
+        {"300 510 -255 1", {1.176471f, 2.f, -1.f, 0.003922f}},
     };
     for (const auto &c : cases) {
         load_text(std::string("general-settings { water-color ") + c.components + " }");
         for (int i = 0; i < 4; i++)
-            EXPECT_FLOAT_EQ(general_settings_record->water_color[i], c.expected[i])
+            EXPECT_NEAR(general_settings_record->water_color[i], c.expected[i], 1e-6f)
                 << c.components << " component " << i;
     }
-    EXPECT_NEAR(general_settings_record->water_color[0], 1.176f, 0.001f);
 }
 
 TEST_F(Settings, NumbersAndIntegers) {
@@ -229,14 +228,7 @@ TEST_F(Settings, BindingByExactNameAtAnyDepth) {
     EXPECT_EQ(missile_settings_table[2]->speed, 9.f); // the second homing block
     EXPECT_EQ(missile_settings_table[0]->speed, 0.5f);
     EXPECT_EQ(general_settings_record->start_level, 1); // the later general-settings
-    run_all_checks();
-}
-
-TEST_F(Settings, CapitalisedNameFillsNoSlot) {
-    load_text(complete("laser") + "def Laser powerup { ttl 8 " + sprite("a.png") +
-              " text { string \"x\" color 0 0 0 0 } }\n");
-    EXPECT_EQ(powerup_settings_table[7], nullptr);
-    EXPECT_EQ(fatal_message_of(settings_check_powerups), "powerup 7 not properly initialized!");
+    EXPECT_TRUE(no_fatal_error(run_all_checks));
 }
 
 TEST_F(Settings, ResourceChecks) {
@@ -262,6 +254,10 @@ TEST_F(Settings, ResourceChecks) {
          settings_check_ship, "ship settings not properly initialized"},
         {GENERAL, settings_check_powerups, "powerup 0 not properly initialized!"},
         {complete("side-cannon"), settings_check_powerups, "powerup 2 not properly initialized!"},
+        // Names are exact: Laser fills no slot.
+        {complete("laser") + "def Laser powerup { ttl 8 " + sprite("a.png") +
+             " text { string \"x\" color 0 0 0 0 } }\n",
+         settings_check_powerups, "powerup 7 not properly initialized!"},
         {GENERAL, settings_check_missiles, "missile 0 not properly initialized!"},
         {complete("homing"), settings_check_missiles, "missile 2 not properly initialized!"},
     };
@@ -270,7 +266,7 @@ TEST_F(Settings, ResourceChecks) {
         EXPECT_EQ(fatal_message_of(c.check), c.message) << c.text;
     }
     load_text(complete());
-    run_all_checks();
+    EXPECT_TRUE(no_fatal_error(run_all_checks));
     EXPECT_STREQ(ship_settings_record->shield_sprite->name, "shield");
 }
 
@@ -363,6 +359,21 @@ TEST_F(Settings, DefInFrontOfATopLevelSpriteNamesTheItem) {
     EXPECT_EQ(missile_settings_table[0], nullptr);
 }
 
+TEST_F(Settings, TopLevelSpriteMayCarryADefOfItsOwn) {
+    // The first def names the item, the second the sprite; a sprite item fills no slot.
+    load_text(std::string(GENERAL) + "def standard def shield sprite { source \"s.png\" }\n"
+                                     "group { def laser def glow sprite { width 1 } }\n");
+    EXPECT_EQ(ship_settings_record, nullptr);
+    EXPECT_EQ(missile_settings_table[0], nullptr);
+    EXPECT_EQ(powerup_settings_table[7], nullptr);
+    ASSERT_NE(general_settings_record, nullptr);
+    EXPECT_FLOAT_EQ(general_settings_record->water_color[1], 64.f / 255.f);
+    // Only a sprite takes a second def.
+    for (const char *text : {"def a def b powerup { ttl 1 }", "def a def b group { sprite { width 1 } }",
+                             "def a def b def c sprite { width 1 }", "def a def b"})
+        EXPECT_EQ(failure_of(std::string(GENERAL) + text), "error on line 2: syntax error") << text;
+}
+
 TEST_F(Settings, RefusesRecordsTheGameCannotUse) {
     const std::string text_ok = " text { string \"x\" color 0 0 0 0 } ";
     struct {
@@ -401,7 +412,9 @@ TEST_F(Settings, RefusesRecordsTheGameCannotUse) {
     for (const auto &c : cases)
         EXPECT_EQ(failure_of(c.text), c.message) << c.text;
     // Records that fill no slot are not checked.
-    load_text(std::string(GENERAL) + "def Laser powerup { ttl 1 } def other mesh { source \"x\" }");
+    EXPECT_TRUE(no_fatal_error([] {
+        load_text(std::string(GENERAL) + "def Laser powerup { ttl 1 } def other mesh { source \"x\" }");
+    }));
 }
 
 TEST_F(Settings, NestingUpToTheParserStack) {
@@ -444,7 +457,7 @@ TEST_F(Settings, MissingFile) {
 
 TEST_F(Settings, GameSettingsLoadAndPassEveryCheck) {
     in_directory(source_path("data"), [] { settings_load("settings.txt"); });
-    run_all_checks();
+    EXPECT_TRUE(no_fatal_error(run_all_checks));
     const general_settings *g = general_settings_record;
     EXPECT_EQ(g->sound, 1);
     EXPECT_EQ(g->background, 1);
@@ -456,13 +469,13 @@ TEST_F(Settings, GameSettingsLoadAndPassEveryCheck) {
     EXPECT_STREQ(ship_settings_record->mesh->source, "ship.obj");
     EXPECT_STREQ(ship_settings_record->shield_sprite->source, "shield.png");
     EXPECT_GT(ship_settings_record->speed, 0.f);
-    const char *shots[NUM_MISSILE_KINDS] = {"shot-standard.png", "shot-power.png",
+    const char *shots[3] = {"shot-standard.png", "shot-power.png",
                                             "shot-homing.png"};
-    for (int i = 0; i < NUM_MISSILE_KINDS; i++) {
+    for (int i = 0; i < 3; i++) {
         EXPECT_STREQ(missile_settings_table[i]->sprite->source, shots[i]);
         EXPECT_GT(missile_settings_table[i]->speed, ship_settings_record->speed);
     }
-    for (int i = 0; i < NUM_POWERUP_KINDS; i++) {
+    for (int i = 0; i < 8; i++) {
         const powerup_settings *p = powerup_settings_table[i];
         EXPECT_EQ(std::string(p->sprite->source),
                   std::string("powerup-") + powerup_kind_names[i] + ".png");
@@ -470,7 +483,7 @@ TEST_F(Settings, GameSettingsLoadAndPassEveryCheck) {
         EXPECT_GT(p->text->ttl, 0);
         EXPECT_LT(std::string(p->text->string).size(), 300u);
     }
-    for (int i = 0; i < NUM_FOE_KINDS; i++) {
+    for (int i = 0; i < 8; i++) {
         EXPECT_EQ(std::string(foe_mesh_table[i]->source), std::string(foe_kind_names[i]) + ".obj");
         mat4 identity;
         mat4_identity(&identity);

@@ -20,7 +20,7 @@ TEST(Camera, SettlesThirtyPercentTowardsTheShip) {
     settle(400);
     EXPECT_NEAR(gc.cam_x, -1.5f, 1e-3f);
     EXPECT_NEAR(gc.cam_y, -0.9f, 1e-3f);
-    EXPECT_NEAR(gc.cam_z, CAMERA_PLAY_Z, 1e-3f);
+    EXPECT_NEAR(gc.cam_z, -12.37f, 1e-3f);
 }
 
 TEST(Camera, WithoutAShipItCentres) {
@@ -30,7 +30,7 @@ TEST(Camera, WithoutAShipItCentres) {
     inner_state = {IS_SHIP_DESTROYED, 0};
     settle(400);
     EXPECT_NEAR(gc.cam_x, 0.f, 1e-3f);
-    EXPECT_NEAR(gc.cam_z, CAMERA_PLAY_Z, 1e-3f);
+    EXPECT_NEAR(gc.cam_z, -12.37f, 1e-3f);
 }
 
 TEST(Camera, PullsBackDuringTheWaveTransition) {
@@ -40,7 +40,7 @@ TEST(Camera, PullsBackDuringTheWaveTransition) {
     inner_state = {IS_WAVE_TRANSITION, 0};
     settle(400);
     EXPECT_NEAR(gc.cam_x, 0.f, 1e-3f);
-    EXPECT_NEAR(gc.cam_z, CAMERA_TRANSITION_Z, 1e-3f);
+    EXPECT_NEAR(gc.cam_z, -37.11f, 1e-3f);
 }
 
 TEST(Camera, SpeedIsLimitedInPlay) {
@@ -62,6 +62,10 @@ TEST(Camera, BackdropFadeByState) {
         {IS_LEVEL_CLEARED_TALLY, 7, 1.f}, {IS_LEVEL_TRANSITION, 10, 0.5f}, {IS_LEVEL_TRANSITION, 40, 0.f},
         {IS_LEVEL_TRANSITION, 70, 0.5f},  {IS_WAVE_TRANSITION, 7, 0.2f},   {IS_WAVE_TRANSITION, 36, 1.f},
         {IS_GET_READY, 10, 1.f},          {IS_GET_READY, 60, 0.5f},        {IS_IN_GAME, 10, 0.f},
+        // both sides of each boundary
+        {IS_LEVEL_TRANSITION, 19, 0.05f}, {IS_LEVEL_TRANSITION, 20, 0.f},  {IS_LEVEL_TRANSITION, 60, 0.f},
+        {IS_LEVEL_TRANSITION, 61, 0.05f}, {IS_WAVE_TRANSITION, 35, 1.f},   {IS_WAVE_TRANSITION, 1, 1.f / 35},
+        {IS_GET_READY, 40, 1.f},          {IS_GET_READY, 41, 0.975f},      {IS_GAME_OVER, 5, 0.f},
     };
     for (const auto &c : cases) {
         inner_state = {c.state, c.tics};

@@ -24,10 +24,12 @@ TEST(GameController, NewGameStartsInGetReadyWithTheCameraHigh) {
     EXPECT_EQ(gc.multiplier, 1);
     EXPECT_EQ(gc.cur_level, 0);
     EXPECT_EQ(gc.cur_wave, 0);
-    EXPECT_EQ(gc.wave_timer, WAVE_TICKS);
+    EXPECT_EQ(gc.wave_timer, 1350);
     EXPECT_EQ(gc.foes_left, 4);
     EXPECT_EQ(current_arena, levels[0]->waves[0]->arena);
-    EXPECT_FLOAT_EQ(gc.cam_z, CAMERA_START_Z);
+    EXPECT_FLOAT_EQ(gc.cam_x, 0.f);
+    EXPECT_FLOAT_EQ(gc.cam_y, 0.f);
+    EXPECT_FLOAT_EQ(gc.cam_z, -52.37f);
     EXPECT_EQ(ship.alive, 0);
 }
 
@@ -41,14 +43,14 @@ TEST(GameController, GetReadyTakesTheFirstShipFromTheReserveAtTic40) {
     EXPECT_EQ(ship.alive, 1);
     EXPECT_EQ(gc.lives, 1);
     EXPECT_EQ(entities_active(), 1);
-    EXPECT_EQ(ship.powerup_ticks[POWERUP_SHIELD], SPAWN_SHIELD_TICKS);
+    EXPECT_EQ(ship.powerup_ticks[POWERUP_SHIELD], 100);
     driver_run_ticks(39);
     EXPECT_EQ(inner_state.state, IS_GET_READY);
     driver_run_ticks(1);
     EXPECT_EQ(inner_state.state, IS_IN_GAME);
     EXPECT_EQ(inner_state.tics, 0);
     EXPECT_EQ(gc.tics, 80);
-    EXPECT_EQ(gc.wave_timer, WAVE_TICKS); // the timer only runs in play
+    EXPECT_EQ(gc.wave_timer, 1350); // the timer only runs in play
 }
 
 TEST(GameController, CameraSweepsDownDuringTheFirstGetReady) {
@@ -62,13 +64,13 @@ TEST(GameController, WaveClearedTransitionAndNextWave) {
     new_game();
     ASSERT_TRUE(run_until_state(IS_IN_GAME, 100));
     driver_run_ticks(10);
-    EXPECT_EQ(gc.wave_timer, WAVE_TICKS - 10);
+    EXPECT_EQ(gc.wave_timer, 1340);
     const int before = gc.score;
     gc.foes_left = 0;
     driver_run_ticks(1);
     EXPECT_EQ(inner_state.state, IS_WAVE_CLEARED);
-    EXPECT_EQ(gc.wave_timer, WAVE_TICKS - 11);
-    EXPECT_EQ(gc.score, before + (WAVE_TICKS - 11) * TIME_BONUS_PER_TICK);
+    EXPECT_EQ(gc.wave_timer, 1339);
+    EXPECT_EQ(gc.score, before + 1339 * 5);
     EXPECT_EQ(level_stats.waves_cleared, 1);
     EXPECT_EQ(game_stats.waves_cleared, 1);
     EXPECT_EQ(level_stats.play_tics, 11);
@@ -87,7 +89,7 @@ TEST(GameController, WaveClearedTransitionAndNextWave) {
     driver_run_ticks(1);
     EXPECT_EQ(inner_state.state, IS_GET_READY);
     EXPECT_EQ(gc.cur_wave, 1);
-    EXPECT_EQ(gc.wave_timer, WAVE_TICKS);
+    EXPECT_EQ(gc.wave_timer, 1350);
     EXPECT_EQ(gc.foes_left, 3);
     EXPECT_EQ(current_arena, levels[0]->waves[1]->arena);
     // A living ship is moved back to the centre at tic 40 without spending a life.
@@ -120,7 +122,7 @@ TEST(GameController, LastWaveLeadsThroughTheLevelTableToTheNextLevel) {
     EXPECT_EQ(gc.score, score_before + stats_final.bonus);
     EXPECT_EQ(stats_final.shown_waves, 1);
     EXPECT_EQ(inner_state.tics, 1); // entered inside the tick that finished the count-up
-    driver_run_ticks(LEVEL_TRANSITION_TICKS - 2);
+    driver_run_ticks(78); // the level transition lasts 80 ticks
     EXPECT_EQ(inner_state.state, IS_LEVEL_TRANSITION);
     driver_run_ticks(1);
     EXPECT_EQ(inner_state.state, IS_GET_READY);
@@ -215,7 +217,12 @@ TEST(GameController, WaveTimeRunningOutEndsTheGameWhateverTheReserve) {
 }
 
 TEST(GameController, GameOverGoesToTheMenuOrTheHighScoreEntry) {
-    for (int score : {10, 1000000}) {
+    struct {
+        int score;
+        bool enters_table; // the default table, whose lowest score is 4000
+    } cases[] = {{10, false}, {1000000, true}};
+    for (const auto &c : cases) {
+        const int score = c.score;
         highscores_set_defaults();
         new_game();
         ASSERT_TRUE(run_until_state(IS_IN_GAME, 100));
@@ -225,10 +232,10 @@ TEST(GameController, GameOverGoesToTheMenuOrTheHighScoreEntry) {
         ASSERT_TRUE(run_until_state(IS_GAME_OVER, 2000));
         // The tally hands over inside a tick, so the game-over state has its first tic already.
         EXPECT_EQ(inner_state.tics, 1);
-        driver_run_ticks(GAME_OVER_TICKS - 2);
+        driver_run_ticks(148); // the game-over table stays 150 ticks
         EXPECT_EQ(current_state, &game_state);
         driver_run_ticks(1);
-        if (highscore_qualifies(gc.score)) {
+        if (c.enters_table) {
             EXPECT_EQ(inner_state.state, IS_HIGH_SCORE_ENTRY) << score;
             EXPECT_EQ(current_state, &high_score_entry_state) << score;
         } else {
@@ -300,7 +307,7 @@ TEST(GameController, StartLevelAndWaveMustExist) {
     }
     options.general->start_level = 1;
     options.general->start_wave = 2;
-    game_check_start(); // the last wave of level 1 is fine
+    EXPECT_TRUE(no_fatal_error(game_check_start)); // the last wave of level 1 is fine
     options.general->start_level = 0;
     options.general->start_wave = 0;
 }

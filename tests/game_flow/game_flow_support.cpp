@@ -9,6 +9,8 @@
 #include "game/in_game.h"
 #include "test_support.h"
 
+#include <SDL/SDL.h>
+
 #include <filesystem>
 
 namespace {
@@ -22,6 +24,8 @@ class game_environment : public ::testing::Environment {
         for (const char *name : {"level-0.txt", "level-1.txt"})
             fs::copy_file(fixture_path(std::string("game_flow/") + name), root->file("data/" + std::string(name)),
                           fs::copy_options::overwrite_existing);
+        // Video is up before the game starts it, so its own SDL_Init finds it running.
+        ASSERT_EQ(sdl_video_init_patiently(), 0) << SDL_GetError();
         driver_start(root->path.c_str(), nullptr);
     }
     void TearDown() override {

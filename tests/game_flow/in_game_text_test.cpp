@@ -23,9 +23,9 @@ int used_count() {
 
 TEST(InGameText, PoolOfSixtyFourDropsTheNext) {
     texts_clear();
-    for (int i = 0; i < MAX_IN_GAME_TEXTS; i++)
+    for (int i = 0; i < 64; i++)
         text_add({0, 0}, WHITE, 1.f, 100, "%d", i);
-    EXPECT_EQ(used_count(), MAX_IN_GAME_TEXTS);
+    EXPECT_EQ(used_count(), 64);
     const in_game_text before = in_game_texts[63];
     text_add({5, 5}, WHITE, 1.f, 100, "dropped");
     EXPECT_EQ(std::memcmp(&before, &in_game_texts[63], sizeof before), 0);
@@ -84,10 +84,10 @@ TEST(InGameText, DumpAndRestore) {
     FILE *memory = open_memstream(&data, &size);
     texts_dump(memory);
     std::fclose(memory);
-    ASSERT_EQ(size, 4 + 2 * sizeof(in_game_text));
+    ASSERT_EQ(size, 4u + 2 * 140); // a count, then each used slot's 140 bytes
 
     texts_clear();
-    for (int i = 0; i < MAX_IN_GAME_TEXTS; i++)
+    for (int i = 0; i < 64; i++)
         text_add({0, 0}, WHITE, 1.f, 10, "junk");
     EXPECT_EQ(texts_restore(reinterpret_cast<const uint8_t *>(data)), static_cast<int>(size));
     EXPECT_EQ(used_count(), 2);
@@ -100,8 +100,13 @@ TEST(InGameText, DumpAndRestore) {
 }
 
 TEST(InGameText, RestoreRefusesAFullPoolCount) {
-    int32_t count = MAX_IN_GAME_TEXTS;
-    std::vector<uint8_t> section(4 + MAX_IN_GAME_TEXTS * sizeof(in_game_text));
+    std::vector<uint8_t> section(4 + 64 * 140);
+    int32_t count = 64;
     std::memcpy(section.data(), &count, sizeof count);
     EXPECT_EQ(fatal_message_of([&] { texts_restore(section.data()); }), "count < MAX_IN_GAME_TEXTS");
+    // One fewer is a full restore of free slots.
+    count = 63;
+    std::memcpy(section.data(), &count, sizeof count);
+    EXPECT_EQ(texts_restore(section.data()), 4 + 63 * 140);
+    EXPECT_EQ(used_count(), 0);
 }

@@ -87,7 +87,8 @@ TEST(Scoring, Chains) {
         EXPECT_EQ(level_stats.combos - combos, c.combos);
         EXPECT_EQ(gc.score - score - 10 * static_cast<int>(c.kills.size()), c.combo_points);
         if (c.combos) {
-            EXPECT_EQ(gc.combo_display_tics, COMBO_DISPLAY_TICKS);
+            EXPECT_EQ(gc.combo_display_tics, 60);
+            EXPECT_EQ(gc.combo_display_count, static_cast<int>(c.kills.size()) / c.combos);
         }
     }
 }
@@ -153,10 +154,15 @@ TEST(Scoring, CountUpOfNothingEndsAtOnce) {
 
 TEST(Scoring, ComboMessageLastsSixtyDrawnFrames) {
     in_play();
+    kills_at({10, 11, 12}, 16); // a combo of three, scored at tic 16
+    ASSERT_GT(gc.combo_display_tics, 0);
+    // However many ticks each pass runs, the message counts drawn frames.
     driver_set_drawing(1);
-    gc.combo_display_tics = COMBO_DISPLAY_TICKS;
-    for (int i = 0; i < 12; i++)
-        driver_pass(5);
+    int frames = 0;
+    while (gc.combo_display_tics > 0 && frames < 1000) {
+        driver_pass(frames % 2 ? 5 : 1);
+        frames++;
+    }
     driver_set_drawing(0);
-    EXPECT_EQ(gc.combo_display_tics, COMBO_DISPLAY_TICKS - 12);
+    EXPECT_EQ(frames, 60);
 }

@@ -68,10 +68,20 @@ TEST(TextureTable, UploadUsesRepeatAndLinearFiltering) {
     const unsigned name = texture_upload(img);
     glBindTexture(GL_TEXTURE_2D, name);
     GLint value;
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &value);
-    EXPECT_EQ(value, GL_REPEAT);
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &value);
-    EXPECT_EQ(value, GL_LINEAR);
+    struct {
+        GLenum parameter;
+        GLint expected;
+    } cases[] = {
+        {GL_TEXTURE_WRAP_S, GL_REPEAT},
+        {GL_TEXTURE_WRAP_T, GL_REPEAT},
+        {GL_TEXTURE_MIN_FILTER, GL_LINEAR},
+        {GL_TEXTURE_MAG_FILTER, GL_LINEAR},
+    };
+    for (const auto &c : cases) {
+        value = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, c.parameter, &value);
+        EXPECT_EQ(value, c.expected) << "parameter 0x" << std::hex << c.parameter;
+    }
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &value);
     EXPECT_EQ(value, 4); // no resizing to powers of two needed here, none made
     // The attribute state is restored: 2-D texturing stays as it was.

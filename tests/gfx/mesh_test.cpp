@@ -129,14 +129,13 @@ TEST(MeshLoad, RefusesFacesOutsideTheSubset) {
         {"f 0// 1// 2//", "mesh_load_obj: `model.obj' line 25: face index 0 (indices start at 1)"},
         {"f 1//0 1// 2//", "mesh_load_obj: `model.obj' line 25: face index 0 (indices start at 1)"},
         {"f 1// 9// 2//",
-         "mesh_load_obj: `model.obj' line 25: face uses position 9, but only 8 are defined before "
-         "it"},
+         "mesh_load_obj: `model.obj' line 25: face uses position 9, but the file defines only 8"},
         {"f 1/9/ 1// 2//",
-         "mesh_load_obj: `model.obj' line 25: face uses texture coordinate 9, but only 8 are "
-         "defined before it"},
+         "mesh_load_obj: `model.obj' line 25: face uses texture coordinate 9, but the file "
+         "defines only 8"},
         {"f 1// 1//99999999999 2//",
-         "mesh_load_obj: `model.obj' line 25: face uses normal 1000000000, but only 8 are defined "
-         "before it"},
+         "mesh_load_obj: `model.obj' line 25: face uses normal 1000000000, but the file defines "
+         "only 8"},
         {corners20 + " 5/2/", "mesh_load_obj: `model.obj' line 25: face has more than 20 vertices"},
         {"f 1// 2//", "poly->num_vertices >= 3"},
         {"f  ", "poly->num_vertices >= 3"},
@@ -148,11 +147,24 @@ TEST(MeshLoad, RefusesFacesOutsideTheSubset) {
     // Twenty corners are the most a face may have.
     mesh_ptr m = load_obj(numbered_elements() + corners20 + "\n");
     EXPECT_EQ(m->chunks[0].polys[0].num_vertices, 20);
-    // Elements count only once they are defined: a face may not look ahead.
+    // Indices are checked against the whole file, so the message names the face's own line.
     model_dir model;
-    EXPECT_EQ(model.failure("f 1// 1// 1//\nv 0 0 0\n"),
-              "mesh_load_obj: `model.obj' line 1: face uses position 1, but only 0 are defined "
-              "before it");
+    EXPECT_EQ(model.failure("f 1// 2// 4//\nv 0 0 0\nv 1 0 0\nv 0 1 0\n"),
+              "mesh_load_obj: `model.obj' line 1: face uses position 4, but the file defines only "
+              "3");
+}
+
+TEST(MeshLoad, FacesMayUseElementsDefinedFurtherDown) {
+    // The chunks are built at the end of the file, from every element it defines.
+    mesh_ptr m = load_obj("f 3/2/1 1/1/1 2/2/1\n" + numbered_elements());
+    ASSERT_EQ(m->num_chunks, 1);
+    const mesh_chunk &chunk = m->chunks[0];
+    ASSERT_EQ(chunk.num_vertices, 3);
+    const mesh_vertex &first = chunk.vertices[chunk.polys[0].index[0]];
+    expect_vec3(first.position, 3, 0, 0, "position 3");
+    expect_vec3(first.normal, 0, 1, 0, "normal 1");
+    EXPECT_FLOAT_EQ(first.u, .2f);
+    EXPECT_FLOAT_EQ(first.v, .02f);
 }
 
 TEST(MeshLoad, RefusesMissingNumbersAndStrayMaterialStatements) {
@@ -274,6 +286,20 @@ TEST(MeshLoad, AbsentIndexAndFirstElementShareAKey) {
     }
 }
 
+TEST(MeshLoad, VertexKeysKeepEveryIndexWithinTheLimitsApart) {
+    // Texture coordinate 513 (index 512, bit 9 of its ten) and normal 2 (index
+    // 1, the lowest bit of its own field) must not meet in the packed key.
+    std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nvn 1 0 0\n";
+    for (int i = 0; i < 1023; i++)
+        text += "vt " + std::to_string(i / 1023.f) + " 0\n";
+    mesh_ptr m = load_obj(text + "f 1/513/ 2/1/ 3/1/\nf 1//2 2/1/ 3/1/\n");
+    const mesh_chunk &chunk = m->chunks[0];
+    EXPECT_NE(chunk.polys[0].index[0], chunk.polys[1].index[0]);
+    EXPECT_EQ(chunk.num_vertices, 4);
+    expect_vec3(chunk.vertices[chunk.polys[1].index[0]].normal, 1, 0, 0, "normal 2");
+    EXPECT_NEAR(chunk.vertices[chunk.polys[0].index[0]].u, 512 / 1023.f, 1e-5f);
+}
+
 TEST(MeshLoad, OneChunkPerMaterial) {
     model_dir model;
     model.add("a.mtl", "# two materials\n"
@@ -371,6 +397,17 @@ TEST(MeshPrepare, ComputesSmoothNormalsWhenTheFileHasNone) {
     expect_vec3(chunk.vertices[3].normal, 1, 0, 0, "corner 5");
     expect_vec3(chunk.gl_vertex_array[0].normal, half, 0, half, "drawing copy");
     expect_vec3(chunk.gl_vertex_array[0].position, 5, 0, 0, "drawing copy");
+}
+
+TEST(MeshPrepare, ComputedNormalsAddToWhatACornerAlreadyHolds) {
+    // The first corner has no normal, so the chunk's normals are computed; the
+    // third corner brings (1, 0, 0) from the file, and the face's (0, 0, 1) adds to it.
+    mesh_ptr m = load_obj(std::string(SQUARE) + "vn 1 0 0\nf 1// 2// 3//1\n", true);
+    const mesh_chunk &chunk = m->chunks[0];
+    ASSERT_EQ(chunk.num_vertices, 3);
+    const float half = std::sqrt(.5f);
+    expect_vec3(chunk.vertices[0].normal, 0, 0, 1, "corner without a file normal");
+    expect_vec3(chunk.vertices[2].normal, half, 0, half, "corner with a file normal");
 }
 
 TEST(MeshPrepare, FileNormalsSurviveTheTransform) {

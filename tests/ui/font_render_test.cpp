@@ -112,8 +112,10 @@ TEST_F(FontRender, MissingFontNameIsFatal) {
     font_render_info *const small_before = font_small;
     EXPECT_EQ(fatal_message_of([&] { in_directory(dir.path, [] { fonts_load(); }); }),
               "font rirozid-medium found in fontdef file rirozid-medium.fontdef?");
-    // The small font was made again before the failure; keep the suite's fonts consistent.
+    // The small font was made again before the failure: free that one and keep the suite's.
     font_release_lists(font_small);
+    fontdef_free_font(font_small->font);
+    delete font_small;
     font_small = small_before;
 }
 
@@ -193,11 +195,12 @@ TEST_F(FontRender, GlyphTextureCoordinatesFollowTheCornerTable) {
                 const corner_st *k = c.corner;
                 const float s = lerp(lerp(k[0].s, k[1].s, u), lerp(k[3].s, k[2].s, u), v);
                 const float t = lerp(lerp(k[0].t, k[1].t, u), lerp(k[3].t, k[2].t, u), v);
-                // Linear filtering of the gradient gives texel value = coordinate x size - 0.5.
+                // Linear filtering of the gradient gives texel value = coordinate x size - 0.5,
+                // rounded to a byte: a shift of one texel (or half of one) is outside.
                 const unsigned pixel = screen_pixel(px, py);
-                EXPECT_NEAR(static_cast<int>(pixel >> 16), s * 100 - .5f, 1.f)
+                EXPECT_NEAR(static_cast<int>(pixel >> 16), s * 100 - .5f, .6f)
                     << c.code << " at " << fx << ", " << fy;
-                EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xff), t * 200 - .5f, 1.f)
+                EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xff), t * 200 - .5f, .6f)
                     << c.code << " at " << fx << ", " << fy;
             }
     }

@@ -3,21 +3,30 @@
 #include "test_support.h"
 #include "util/hash_table.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
 
+// A font collection that frees itself and the fonts it holds.
+struct collection_deleter {
+    void operator()(hash_table *fonts) const { string_table_destroy(fonts, fontdef_free_font); }
+};
+using collection = std::unique_ptr<hash_table, collection_deleter>;
+
+collection new_collection() { return collection(string_table_new()); }
+
 // Parses text as a fontdef file into a fresh collection.
-hash_table *parse_text(const std::string &text) {
+collection parse_text(const std::string &text) {
     scratch_dir dir;
     write_file(dir.file("test.fontdef"), text);
-    hash_table *fonts = string_table_new();
-    fontdef_parse_file(fonts, dir.file("test.fontdef").c_str());
+    collection fonts = new_collection();
+    fontdef_parse_file(fonts.get(), dir.file("test.fontdef").c_str());
     return fonts;
 }
 
-font_info *font_named(hash_table *fonts, const char *name) {
-    return static_cast<font_info *>(string_table_lookup(fonts, name));
+font_info *font_named(const collection &fonts, const char *name) {
+    return static_cast<font_info *>(string_table_lookup(fonts.get(), name));
 }
 
 std::string failure_of(const std::string &text) {
@@ -28,13 +37,13 @@ std::string failure_of(const std::string &text) {
 
 TEST(Fontdef, EmptyAndCommentOnlyFilesDefineNothing) {
     for (const char *text : {"", "# nothing here\n\n   \t\n# more\n"}) {
-        hash_table *fonts = parse_text(text);
-        EXPECT_EQ(hash_table_count(fonts), 0) << text;
+        const collection fonts = parse_text(text);
+        EXPECT_EQ(hash_table_count(fonts.get()), 0) << text;
     }
 }
 
 TEST(Fontdef, ParsesAFont) {
-    hash_table *fonts = parse_text(
+    const collection fonts = parse_text(
         "# medium\n"
         "rirozid-medium {\n"
         "  source \"atlas.png\" size 24\n"
@@ -69,7 +78,7 @@ TEST(Fontdef, ParsesAFont) {
 }
 
 TEST(Fontdef, PropertyRules) {
-    hash_table *fonts = parse_text(
+    const collection fonts = parse_text(
         "only { size 16 source first source \"second.png\" size 18 }\n"
         "sizes{source a size 1}\n"
         "twice { source \"old\" size 1 } twice { source \"new\" size 2 }\n");
@@ -82,8 +91,18 @@ TEST(Fontdef, PropertyRules) {
     EXPECT_STREQ(font_named(fonts, "twice")->source, "new");
 }
 
+TEST(Fontdef, OnlyMinusOneMarksAMissingSize) {
+    for (int size : {-2, 0, 1}) {
+        const collection fonts =
+            parse_text("f { source s size " + std::to_string(size) + " }");
+        ASSERT_NE(font_named(fonts, "f"), nullptr) << size;
+        EXPECT_EQ(font_named(fonts, "f")->size, size);
+    }
+    EXPECT_EQ(failure_of("f { source s size -1 }"), "font missing size?");
+}
+
 TEST(Fontdef, HighCharacterCodeIsNegative) {
-    hash_table *fonts = parse_text("f { source s size 1 glyph \"\xe9\" 1 1 0 0 1 0 0 0 0 }");
+    const collection fonts = parse_text("f { source s size 1 glyph \"\xe9\" 1 1 0 0 1 0 0 0 0 }");
     EXPECT_EQ(font_named(fonts, "f")->glyphs[0].code, static_cast<int8_t>('\xe9'));
 }
 
@@ -91,18 +110,42 @@ TEST(Fontdef, CollectionKeepsEarlierFilesAndTheLaterDuplicateWins) {
     scratch_dir dir;
     write_file(dir.file("a.fontdef"), "one { source \"a\" size 1 } same { source \"a\" size 1 }");
     write_file(dir.file("b.fontdef"), "same { source \"b\" size 2 }");
-    hash_table *fonts = string_table_new();
-    fontdef_parse_file(fonts, dir.file("a.fontdef").c_str());
-    fontdef_parse_file(fonts, dir.file("b.fontdef").c_str());
+    const collection fonts = new_collection();
+    fontdef_parse_file(fonts.get(), dir.file("a.fontdef").c_str());
+    fontdef_parse_file(fonts.get(), dir.file("b.fontdef").c_str());
     EXPECT_NE(font_named(fonts, "one"), nullptr);
     EXPECT_STREQ(font_named(fonts, "same")->source, "b");
 }
 
-TEST(Fontdef, CrLfReadsLikeLf) {
-    hash_table *fonts = parse_text("f {\r\n source \"s\"\r\n size 3\r\n}\r\n");
+TEST(Fontdef, CrLfReadsLikeLfEvenInsideAString) {
+    const collection fonts = parse_text("f {\r\n source \"a\r\nb\"\r\n size 3\r\n}\r\n");
+    ASSERT_NE(font_named(fonts, "f"), nullptr);
+    EXPECT_STREQ(font_named(fonts, "f")->source, "a\nb");
     EXPECT_EQ(font_named(fonts, "f")->size, 3);
     EXPECT_EQ(failure_of("f {\r\n source \"s\"\r\n size 3\r\n glyph\r\n}\r\n"),
               "error on line 5: syntax error");
+}
+
+TEST(Fontdef, LoneCarriageReturnIsAnInvalidCharacter) {
+    struct {
+        const char *text;
+        int line;
+    } cases[] = {
+        {"f { source s size\r3 }", 1},
+        {"f {\n source s\r\r\n size 3 }", 2}, // only the one before the line feed goes
+        {"\rf { source s size 3 }", 1},
+        {"f { source s size 3 }\n\n\r", 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        testing::internal::CaptureStdout();
+        const std::string message = failure_of(c.text);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "invalid char '\r'\n");
+        EXPECT_EQ(message, "error on line " + std::to_string(c.line) + ": invalid character");
+    }
+    // Inside a string it is a character like any other.
+    const collection fonts = parse_text("f { source \"a\rb\" size 1 }");
+    EXPECT_STREQ(font_named(fonts, "f")->source, "a\rb");
 }
 
 TEST(Fontdef, Errors) {
@@ -147,8 +190,7 @@ TEST(Fontdef, FontIsBuiltBeforeTheNextTokenIsRead) {
 }
 
 TEST(Fontdef, MissingFile) {
-    hash_table *fonts = string_table_new();
-    EXPECT_EQ(fatal_message_of([&] { fontdef_parse_file(fonts, "/nonexistent/x.fontdef"); }),
+    const collection fonts = new_collection();
+    EXPECT_EQ(fatal_message_of([&] { fontdef_parse_file(fonts.get(), "/nonexistent/x.fontdef"); }),
               "could not open `/nonexistent/x.fontdef': No such file or directory");
-    string_table_destroy(fonts, nullptr);
 }

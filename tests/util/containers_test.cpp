@@ -84,8 +84,10 @@ TEST(HashTable, KeysAreCopiedAndComparedByContent) {
 
 TEST(HashTable, ForEachVisitsBucketsInOrderMostRecentFirst) {
     hash_table *t = hash_table_new(4, pointer_hash, pointer_equal);
-    // keys 1 and 5 share bucket 1; key 2 is in bucket 2
-    for (intptr_t key : {5, 2, 1})
+    // Buckets 0 to 3, the last one included: 4 | 5, 1 | 2 | 3, 7, 0xFFFFFFFF
+    // (whose hash, taken as unsigned, leaves remainder 3).
+    const intptr_t top = 0xFFFFFFFF;
+    for (intptr_t key : {intptr_t{5}, intptr_t{2}, intptr_t{1}, intptr_t{3}, top, intptr_t{7}, intptr_t{4}})
         hash_table_insert(t, as_data(key), as_data(key * 10));
     std::vector<intptr_t> seen;
     hash_table_for_each(
@@ -94,8 +96,14 @@ TEST(HashTable, ForEachVisitsBucketsInOrderMostRecentFirst) {
             static_cast<std::vector<intptr_t> *>(user)->push_back(reinterpret_cast<intptr_t>(key));
         },
         &seen);
-    EXPECT_EQ(seen, (std::vector<intptr_t>{1, 5, 2}));
+    EXPECT_EQ(seen, (std::vector<intptr_t>{4, 1, 5, 2, 7, top, 3}));
+    EXPECT_EQ(hash_table_count(t), 7);
     EXPECT_EQ(hash_table_lookup(t, as_data(5)), as_data(50));
+    EXPECT_EQ(hash_table_lookup(t, as_data(3)), as_data(30)); // the far end of the last chain
+    EXPECT_EQ(hash_table_lookup(t, as_data(top)), as_data(top * 10));
     EXPECT_EQ(hash_table_lookup(t, as_data(9)), nullptr);
-    hash_table_destroy(t, nullptr, nullptr);
+    EXPECT_EQ(hash_table_lookup(t, as_data(11)), nullptr); // an absent key of the last bucket
+    disposed = 0;
+    hash_table_destroy(t, nullptr, count_dispose);
+    EXPECT_EQ(disposed, 7);
 }

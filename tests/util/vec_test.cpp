@@ -44,6 +44,21 @@ TEST(Vec, Normalize) {
     vec2_normalize(&w);
     EXPECT_FLOAT_EQ(w.y, -1.f);
     EXPECT_FLOAT_EQ(vec2_length_squared(&w), 1.f);
+    // A direction off every axis.
+    vec3 general = {1, -2, 2};
+    vec3_normalize(&general);
+    expect_vec_near(general, {1.f / 3, -2.f / 3, 2.f / 3});
+    vec2 slant = {-3, 4};
+    vec2_normalize(&slant);
+    EXPECT_FLOAT_EQ(slant.x, -0.6f);
+    EXPECT_FLOAT_EQ(slant.y, 0.8f);
+}
+
+TEST(Vec, CrossAndDotOfGeneralVectors) {
+    const vec3 a = {1, 2, 3}, b = {-4, 5, 0.5f};
+    expect_vec_near(vec3_cross(a, b), {-14.f, -12.5f, 13.f});
+    EXPECT_FLOAT_EQ(vec3_dot(a, b), 7.5f);
+    EXPECT_FLOAT_EQ(vec3_length(&a), 3.7416574f); // the square root of 14
 }
 
 TEST(Mat4, MultiplyInPlaceMatchesSeparateResult) {
@@ -58,6 +73,15 @@ TEST(Mat4, MultiplyInPlaceMatchesSeparateResult) {
     mat4 c = b;
     mat4_mul(&c, &a, &c);
     expect_mat_near(c, separate, 0.f);
+}
+
+TEST(Mat4, ProductOfGeneralMatrices) {
+    const mat4 a = {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}};
+    const mat4 b = {{2, 0, 1, -1, 1, 3, 0, 2, 0, 1, 4, 3}};
+    mat4 m;
+    mat4_mul(&m, &a, &b);
+    const mat4 expected = {{4, 9, 13, 16, 16, 25, 33, 36, 28, 41, 53, 56}};
+    expect_mat_near(m, expected, 0.f);
 }
 
 TEST(Mat4, ProductAppliesTheRightOperandFirst) {
@@ -152,6 +176,41 @@ TEST(Mat4, ColumnAndRowSelectors) {
     }
 }
 
+TEST(Mat4, GeneralPointsAndVectors) {
+    const mat4 m = {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}};
+    const vec3 src = {1, -2, 3};
+    vec3 out;
+    mat4_transform_point(&out, &m, &src);
+    expect_vec_near(out, {10, 22, 34});
+    mat4_transform_vector(&out, &m, &src);
+    expect_vec_near(out, {6, 14, 22});
+    vec3 p = src, v = src;
+    mat4_transform_point_in_place(&p, &m);
+    mat4_transform_vector_in_place(&v, &m);
+    expect_vec_near(p, {10, 22, 34});
+    expect_vec_near(v, {6, 14, 22});
+}
+
+TEST(Mat4, RotationsOfAGeneralVector) {
+    // c = cos 0.5 = 0.8775826, s = sin 0.5 = 0.4794255, applied to (1, 2, 3).
+    struct {
+        void (*rotation)(mat4 *, float);
+        vec3 expected;
+    } cases[] = {
+        {mat4_rotation_x, {1.f, 0.3168886f, 3.5915987f}},   // (1, 2c - 3s, 2s + 3c)
+        {mat4_rotation_y, {-0.5606940f, 2.f, 3.1121732f}},  // (c - 3s, 2, s + 3c)
+        {mat4_rotation_z, {-0.0812684f, 2.2345907f, 3.f}},  // (c - 2s, s + 2c, 3)
+    };
+    const vec3 v = {1, 2, 3};
+    for (const auto &c : cases) {
+        mat4 m;
+        c.rotation(&m, 0.5f);
+        vec3 out;
+        mat4_transform_vector(&out, &m, &v);
+        expect_vec_near(out, c.expected);
+    }
+}
+
 TEST(Mat4, PointsAndVectors) {
     mat4 m;
     mat4_translation(&m, 1, 2, 3);
@@ -178,6 +237,20 @@ TEST(Mat4, LookAtPutsTheTargetAheadOnPlusZ) {
     // u is the world up made orthogonal to f; s = u x f.
     expect_vec_near({m.m[4], m.m[5], m.m[6]}, {0, 1, 0});
     expect_vec_near({m.m[0], m.m[1], m.m[2]}, {1, 0, 0});
+}
+
+TEST(Mat4, LookAtAlongAGeneralDirection) {
+    // From (1, 2, 3) towards (3, 5, 9): f = (2, 3, 6) / 7.
+    const vec3 eye = {1, 2, 3}, target = {3, 5, 9};
+    mat4 m;
+    mat4_look_at(&m, &eye, &target);
+    expect_vec_near({m.m[0], m.m[1], m.m[2]}, {0.948683f, 0.f, -0.316228f});
+    expect_vec_near({m.m[4], m.m[5], m.m[6]}, {-0.135526f, 0.903508f, -0.406579f});
+    expect_vec_near({m.m[8], m.m[9], m.m[10]}, {2.f / 7, 3.f / 7, 6.f / 7});
+    expect_vec_near({m.m[3], m.m[7], m.m[11]}, {0.f, -0.451754f, -3.714286f});
+    vec3 p = target;
+    mat4_transform_point_in_place(&p, &m);
+    expect_vec_near(p, {0, 0, 7});
 }
 
 TEST(Mat4, LookAtStraightUpDegenerates) {

@@ -29,7 +29,7 @@ canvas make_sky() {
         const float t = clamp01(0.5f + hue);
         // Violet and deep teal clouds with magenta and cyan edges.
         const float r = lerp(0.05f, 0.30f, t), g = lerp(0.16f, 0.04f, t), b = lerp(0.30f, 0.34f, t);
-        const float lit = 2.6f * density * density * (0.7f + 0.5f * dust);
+        const float lit = 1.7f * density * density * (0.7f + 0.5f * dust);
         const float rim = smoothstep(0.25f, 0.45f, cloud) * (1 - smoothstep(0.45f, 0.75f, cloud));
         return rgba{0.008f + r * lit + 0.10f * rim * t, 0.010f + g * lit + 0.08f * rim * (1 - t),
                     0.025f + b * lit + 0.10f * rim, 1};
@@ -57,8 +57,8 @@ canvas make_sky() {
                           : temp < 0.8f ? colour(1.0f, 1.0f, 1.0f)
                                         : colour(1.0f, 0.85f, 0.6f);
         const float size = 0.45f + 1.2f * mag;
-        const float bright = 0.25f + 2.5f * mag;
-        const bool flare = mag > 0.35f;
+        const float bright = 0.2f + 1.7f * mag;
+        const bool flare = mag > 0.45f;
         const int r = flare ? 12 : 3;
         for (int py = static_cast<int>(y) - r; py <= static_cast<int>(y) + r; py++)
             for (int px = static_cast<int>(x) - r; px <= static_cast<int>(x) + r; px++) {
@@ -78,8 +78,9 @@ canvas make_sky() {
     return sky;
 }
 
-// Reflection for the water's ripples: flat water looks up the centre, where
-// the map is nearly clear; slopes reach the brighter rim and the light.
+// Reflection for the water's ripples. Flat water looks up the centre of the
+// map, a deep blue veil that dims the backdrop seen through the water, so
+// the play above it reads first; slopes reach the brighter rim and the light.
 canvas make_envmap() {
     constexpr int N = 256;
     canvas c = canvas_new(N, N);
@@ -87,18 +88,19 @@ canvas make_envmap() {
         const float u = 2 * x / N - 1, v = 2 * y / N - 1;
         const float r = std::sqrt(u * u + v * v);
         const float sky = noise_fbm(u * 2 + 3, v * 2, 0, 0, 4, 0.5f, 77) * 0.5f + 0.5f;
-        const float alpha = 0.06f + 0.5f * smoothstep(0.04f, 0.8f, r);
-        rgba col =
-            colour(lerp(0.05f, 0.35f, sky), lerp(0.30f, 0.65f, r), lerp(0.45f, 0.95f, r), alpha);
+        const float rim = smoothstep(0.08f, 0.85f, r);
+        const float alpha = 0.5f + 0.3f * rim;
+        rgba col = colour(lerp(0.01f, 0.16f, sky * rim), lerp(0.03f, 0.45f, rim),
+                          lerp(0.08f, 0.8f, rim), alpha);
         // The light sits up and to the left, a white sun with a cyan corona.
         const float dx = u + 0.38f, dy = v + 0.30f;
         const float sun = std::sqrt(dx * dx + dy * dy);
-        col = add(col, colour(1.0f, 1.0f, 1.0f, 0.85f * glow_gauss(sun, 0.12f)));
-        col = add(col, colour(0.4f, 0.9f, 1.0f, 0.35f * glow_gauss(sun, 0.35f)));
+        col = add(col, colour(1.0f, 1.0f, 1.0f, 0.6f * glow_gauss(sun, 0.1f)));
+        col = add(col, colour(0.4f, 0.9f, 1.0f, 0.25f * glow_gauss(sun, 0.3f)));
         // A faint magenta bounce on the far side.
         const float ex = u - 0.45f, ey = v - 0.40f;
         col = add(col,
-                  colour(1.0f, 0.3f, 0.8f, 0.18f * glow_gauss(std::sqrt(ex * ex + ey * ey), 0.3f)));
+                  colour(1.0f, 0.3f, 0.8f, 0.12f * glow_gauss(std::sqrt(ex * ex + ey * ey), 0.3f)));
         return col;
     });
     return c;
@@ -118,8 +120,8 @@ canvas make_halo() {
         float rim = glow_gauss(r - RIM, 0.018f);
         float corona = r > RIM ? glow_exp(r - RIM, 0.07f) * rays : smoothstep(RIM - 0.2f, RIM, r);
         const float fade = 1 - smoothstep(0.86f, 1.0f, r);
-        rgba light = add(scale(colour(0.75f, 0.95f, 1.0f), 0.55f * rim),
-                         scale(colour(0.15f, 0.45f, 1.0f), 0.75f * corona));
+        rgba light = add(scale(colour(0.75f, 0.95f, 1.0f), 0.4f * rim),
+                         scale(colour(0.15f, 0.45f, 1.0f), 0.5f * corona));
         return scale(light, fade);
     });
     return c;
@@ -142,12 +144,12 @@ canvas make_sphere() {
         const float nucleus = glow_gauss(cell.f1, 0.16f);
         const float grain = 0.5f + 0.5f * noise_fbm(u * 32, v * 16, 32, 16, 3, 0.6f, SEED + 3);
         const float hue = (cell.cell_id & 255) / 255.0f;
-        rgba inside = colour(lerp(0.05f, 0.22f, hue), 0.08f, lerp(0.30f, 0.45f, hue));
+        rgba inside = colour(lerp(0.04f, 0.16f, hue), 0.06f, lerp(0.22f, 0.34f, hue));
         inside = scale(inside, 0.5f + 0.6f * grain);
         const rgba nuc = colour(lerp(0.9f, 0.5f, hue), 0.25f, lerp(0.7f, 1.0f, hue));
-        rgba col = add(inside, scale(nuc, 0.8f * nucleus));
-        col = add(col, scale(colour(0.2f, 0.9f, 0.85f), 0.45f * glow));
-        col = add(col, scale(colour(0.75f, 1.0f, 0.95f), 0.85f * wall));
+        rgba col = add(inside, scale(nuc, 0.5f * nucleus));
+        col = add(col, scale(colour(0.2f, 0.9f, 0.85f), 0.25f * glow));
+        col = add(col, scale(colour(0.75f, 1.0f, 0.95f), 0.5f * wall));
         col.a = 1;
         return col;
     });
@@ -166,10 +168,10 @@ canvas make_dna() {
         const float stripe = glow_gauss(std::min(std::fabs(u - 0.5f), std::min(u, 1 - u)), 0.035f);
         const float seg = std::sin(PI * v);
         const float gap = 1 - glow_gauss(std::min(v, 1 - v), 0.06f);
-        rgba col = colour(0.30f + 0.15f * face, 0.10f, 0.55f + 0.2f * face);
+        rgba col = colour(0.20f + 0.10f * face, 0.07f, 0.40f + 0.15f * face);
         col = scale(col, 0.45f + 0.55f * seg * gap);
-        col = add(col, scale(colour(0.45f, 1.0f, 1.0f), 0.9f * stripe * gap));
-        col = add(col, scale(colour(1.0f, 0.5f, 1.0f), 0.5f * glow_gauss(v - 0.5f, 0.08f) * face));
+        col = add(col, scale(colour(0.45f, 1.0f, 1.0f), 0.5f * stripe * gap));
+        col = add(col, scale(colour(1.0f, 0.5f, 1.0f), 0.3f * glow_gauss(v - 0.5f, 0.08f) * face));
         col.a = 1;
         return col;
     });

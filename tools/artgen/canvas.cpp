@@ -125,6 +125,82 @@ rgba canvas_sample(const canvas &c, float x, float y) {
                ty);
 }
 
+namespace {
+
+// Squared distance transform of one line (Felzenszwalb and Huttenlocher):
+// d[i] = min over j of (i - j)^2 + f[j].
+void distance_line(const std::vector<double> &f, std::vector<double> &d) {
+    const int n = static_cast<int>(f.size());
+    std::vector<int> v(n);
+    std::vector<double> z(n + 1);
+    auto meet = [&](int q, int p) {
+        return ((f[q] + 1.0 * q * q) - (f[p] + 1.0 * p * p)) / (2.0 * q - 2.0 * p);
+    };
+    int k = 0;
+    v[0] = 0;
+    z[0] = -1e300;
+    z[1] = 1e300;
+    for (int q = 1; q < n; q++) {
+        double s = meet(q, v[k]);
+        while (s <= z[k]) {
+            k--;
+            s = meet(q, v[k]);
+        }
+        k++;
+        v[k] = q;
+        z[k] = s;
+        z[k + 1] = 1e300;
+    }
+    k = 0;
+    for (int q = 0; q < n; q++) {
+        while (z[k + 1] < q)
+            k++;
+        const double dq = q - v[k];
+        d[q] = dq * dq + f[v[k]];
+    }
+}
+
+// Distance in pixels from every pixel to the nearest pixel where inside(x, y).
+template <typename F> std::vector<float> distance_to(int w, int h, F inside) {
+    constexpr double FAR = 1e20;
+    std::vector<double> grid(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            grid[static_cast<size_t>(y) * w + x] = inside(x, y) ? 0 : FAR;
+    std::vector<double> f(h), d(h);
+    for (int x = 0; x < w; x++) {
+        for (int y = 0; y < h; y++)
+            f[y] = grid[static_cast<size_t>(y) * w + x];
+        distance_line(f, d);
+        for (int y = 0; y < h; y++)
+            grid[static_cast<size_t>(y) * w + x] = d[y];
+    }
+    f.resize(w);
+    d.resize(w);
+    std::vector<float> out(grid.size());
+    for (int y = 0; y < h; y++) {
+        for (int x = 0; x < w; x++)
+            f[x] = grid[static_cast<size_t>(y) * w + x];
+        distance_line(f, d);
+        for (int x = 0; x < w; x++)
+            out[static_cast<size_t>(y) * w + x] = static_cast<float>(std::sqrt(d[x]));
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<float> canvas_mask_distance(const canvas &mask) {
+    auto in = [&](int x, int y) { return mask.at(x, y).a >= 0.5f; };
+    const std::vector<float> to_inside = distance_to(mask.w, mask.h, in);
+    const std::vector<float> to_outside =
+        distance_to(mask.w, mask.h, [&](int x, int y) { return !in(x, y); });
+    std::vector<float> out(to_inside.size());
+    for (size_t i = 0; i < out.size(); i++)
+        out[i] = to_inside[i] > 0 ? to_inside[i] - 0.5f : 0.5f - to_outside[i];
+    return out;
+}
+
 canvas canvas_resize(const canvas &c, int w, int h) {
     canvas out = canvas_new(w, h);
     const float sx = static_cast<float>(c.w) / w, sy = static_cast<float>(c.h) / h;

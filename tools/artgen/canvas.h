@@ -118,6 +118,9 @@ void canvas_blit(canvas &dst, const canvas &src, int x, int y);
 rgba canvas_sample(const canvas &c, float x, float y);
 // A resized copy (box filter when shrinking, bilinear when growing).
 canvas canvas_resize(const canvas &c, int w, int h);
+// Signed distance in pixels from each pixel's centre to the edge of a mask
+// (where its coverage crosses one half), negative inside; row by row.
+std::vector<float> canvas_mask_distance(const canvas &mask);
 
 // Writes an 8-bit PNG: RGBA for alpha pictures and masks, RGB otherwise
 // (additive pictures store their light, opaque ones their colour).

@@ -33,27 +33,36 @@ rgba ramp(const std::vector<rgba> &stops, float t) {
     return mix(stops[i], stops[i + 1], x - i);
 }
 
-// A fireball that flashes, swells into turbulent flame, cools to smoke and
-// dissolves through growing holes; stops run from hottest to coldest.
+// A fireball that grows from a bright core: at first a small white-hot
+// heart with soft yellow and orange edges, then a swelling ball of
+// turbulent flame whose centre cools from yellow to red, then smoke that
+// thins through holes and fades over the last frames (never a hard disc, and
+// never an empty frame before the end). Stops run from hottest to coldest.
 canvas make_fireball(const std::vector<rgba> &stops, uint32_t seed) {
     return make_strip(128, [&](int, float t, float x, float y) {
         const float r = std::sqrt(x * x + y * y);
         const float spread = 0.9f + 0.25f * t;
         const float n = noise_fbm(x * 2.2f / spread + 10, y * 2.2f / spread, 0, 0, 5, 0.55f, seed);
         const float n2 = noise_fbm(x * 5 / spread, y * 5 / spread + 4, 0, 0, 4, 0.5f, seed + 9);
-        const float radius = (0.5f + 0.38f * std::sqrt(t)) * (1 + 0.3f * n);
-        const float body = 1 - smoothstep(radius * 0.7f, radius, r);
-        const float heat =
-            clamp01((1 - r / (radius + 0.01f)) * 1.3f + 0.25f * n2) * std::pow(1 - t, 1.2f);
-        rgba col = ramp(stops, 1 - clamp01(heat * 1.6f + (1 - t) * 0.3f));
+        // Quick growth that slows, with a ragged, turbulent edge.
+        const float grown = 1 - std::pow(1 - t, 2.2f);
+        const float radius = (0.3f + 0.58f * grown) * (1 + 0.3f * n);
+        const float body = 1 - smoothstep(radius * 0.6f, radius * 1.05f, r);
+        // Heat: highest in the middle, cooling from the edge inwards as the
+        // ball grows, stirred by the turbulence.
+        const float inner = clamp01(1 - r / (radius + 0.01f));
+        const float heat = clamp01(inner * (1.7f - 0.9f * t) + 0.3f * n2 - 0.3f * t);
+        const rgba col = ramp(stops, 1 - heat);
         // Holes open from the thin parts of the cloud as it burns out.
-        const float density = 0.55f + 0.45f * n2 - 0.3f * r / (radius + 0.01f);
-        const float cut = std::pow(t, 1.7f) * 0.85f;
-        const float dissolve = smoothstep(cut - 0.1f, cut + 0.1f, density);
-        const float a = body * dissolve * (1 - smoothstep(0.85f, 1.0f, t));
+        const float density = 0.6f + 0.45f * n2 - 0.3f * r / (radius + 0.01f);
+        const float cut = std::pow(t, 1.6f) * 0.6f;
+        const float dissolve = smoothstep(cut - 0.15f, cut + 0.15f, density);
+        const float fade = 1 - smoothstep(0.45f, 1.15f, t);
+        const float a = body * dissolve * fade;
         rgba out = scale(col, a);
-        // The first frames carry a blinding core.
-        out = add(out, scale(colour(1, 1, 0.9f), glow_gauss(r, 0.35f) * std::pow(1 - t, 6.0f)));
+        // The bright core of the first frames, soft-edged.
+        const float core = glow_gauss(r, 0.16f + 0.25f * t) * std::pow(1 - t, 3.0f);
+        out = add(out, scale(colour(1, 1, 0.9f), 0.9f * core * (1 - out.a)));
         return out;
     });
 }

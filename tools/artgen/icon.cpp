@@ -21,15 +21,11 @@ float length(vec2f p) {
     return std::sqrt(p.x * p.x + p.y * p.y);
 }
 
-vec2f turn(vec2f p, float a) {
-    return {p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a)};
-}
-
 // The ship outline in picture space (y down), nose towards the upper right.
 std::vector<vec2f> ship_outline() {
     std::vector<vec2f> v;
     for (const vec2f &q : shapes_ship_outline())
-        v.push_back(turn({q.x * SHIP_SCALE, -q.y * SHIP_SCALE + 0.05f}, SHIP_TURN));
+        v.push_back(shapes_turn({q.x * SHIP_SCALE, -q.y * SHIP_SCALE + 0.05f}, SHIP_TURN));
     return v;
 }
 
@@ -77,7 +73,7 @@ canvas icon_make(int size) {
         c, [&](vec2f p) { return std::fabs(length(p) - RING_RADIUS) - ring_half; },
         colour(0.35f, 0.9f, 1), colour(0.2f, 0.6f, 1, 0.8f), 0.08f);
     // Two shot trails from the nose to the ring, hot at their heads.
-    const vec2f ahead = turn({0, -1}, SHIP_TURN);
+    const vec2f ahead = shapes_turn({0, -1}, SHIP_TURN);
     const vec2f side = {-ahead.y, ahead.x};
     const float trail_half = std::max(0.018f, 0.6f * pixel);
     for (int s = -1; s <= 1; s += 2) {
@@ -94,8 +90,8 @@ canvas icon_make(int size) {
     layer(
         c, [&](vec2f p) { return sd_polygon(p, hull); }, colour(1, 1, 1),
         colour(0.3f, 0.85f, 1, 0.9f), 0.07f);
-    const vec2f nose = turn({0, -0.3f * SHIP_SCALE}, SHIP_TURN);
-    const vec2f tail = turn({0, 0.2f * SHIP_SCALE}, SHIP_TURN);
+    const vec2f nose = shapes_turn({0, -0.3f * SHIP_SCALE}, SHIP_TURN);
+    const vec2f tail = shapes_turn({0, 0.2f * SHIP_SCALE}, SHIP_TURN);
     canvas_shape(
         c, [&](vec2f p) { return sd_segment(p, nose, tail) - std::max(0.02f, 0.6f * pixel); },
         colour(0.25f, 0.55f, 0.8f, 0.8f));

@@ -44,8 +44,19 @@ std::string fmt(const char *prefix, std::initializer_list<float> values) {
 } // namespace
 
 model_material model_paint(const std::string &name, vec3f kd, float specular, float shininess) {
-    return {name, {kd.x / 3, kd.y / 3, kd.z / 3}, kd, {specular, specular, specular}, shininess,
-            ""};
+    const float k = MODEL_SHADOW_FLOOR;
+    return {name, {kd.x * k, kd.y * k, kd.z * k}, kd, {specular, specular, specular}, shininess, "",
+            false};
+}
+
+model_material model_glow(const std::string &name, vec3f glow) {
+    const float k = MODEL_GLOW_BODY;
+    return {name, glow, {glow.x * k, glow.y * k, glow.z * k}, {0.3f, 0.3f, 0.3f}, 20, "", false};
+}
+
+model_material model_smooth(model_material mat) {
+    mat.smooth = true;
+    return mat;
 }
 
 int model_add_material(model &m, model_material mat) {
@@ -122,7 +133,7 @@ void model_write(const model &m, const std::string &folder) {
             if (!f.uv.empty())
                 line += std::to_string(element(seen_t, ts, fmt("vt", {f.uv[i].x, f.uv[i].y})));
             line += "/";
-            if (m.write_normals)
+            if (!m.materials[f.material].smooth)
                 line += std::to_string(element(seen_n, ns, fmt("vn", {n.x, n.y, n.z})));
         }
         body.push_back(line);

@@ -1,7 +1,8 @@
 // Low-poly models for the game's OBJ/MTL reader: faces of 3 to 20 convex
 // corners in counter-clockwise order seen from outside, materials with
-// ambient, diffuse, specular and shininess, optionally a texture, and
-// optionally written normals (without them the game smooths shared corners).
+// ambient, diffuse, specular and shininess, optionally a texture. Faces of
+// a flat material carry their face normal, so facets stay crisp; faces of a
+// smooth material carry none, and the game smooths their shared corners.
 #pragma once
 
 #include "canvas.h"
@@ -18,6 +19,7 @@ struct model_material {
     vec3f ka, kd, ks;
     float ns;
     std::string map_kd; // texture file name, empty for none
+    bool smooth = false;
 };
 
 struct model_face {
@@ -28,13 +30,26 @@ struct model_face {
 
 struct model {
     std::string name; // file base name: name.obj and name.mtl
-    bool write_normals;
     std::vector<model_material> materials;
     std::vector<model_face> faces;
 };
 
-// A material of one colour: ambient a third of the diffuse colour.
+// The game's mesh shader shows a material's ambient colour as it is (its
+// ambient light is white at full strength): the colour of the unlit side.
+// Painted surfaces keep this fraction of their diffuse colour there, enough
+// for the whole silhouette to read over the dark water.
+constexpr float MODEL_SHADOW_FLOOR = 0.18f;
+// A lamp's diffuse colour as a fraction of its glow: a little shading, so
+// its shape still shows.
+constexpr float MODEL_GLOW_BODY = 0.25f;
+
+// A painted material of one colour.
 model_material model_paint(const std::string &name, vec3f kd, float specular, float shininess);
+// A glowing material (cores, eyes, lights): its glow as the ambient colour,
+// so it shines whichever way it faces.
+model_material model_glow(const std::string &name, vec3f glow);
+// The same material with smooth shading.
+model_material model_smooth(model_material mat);
 int model_add_material(model &m, model_material mat);
 
 // Adds a planar convex face, turned so that its normal points away from

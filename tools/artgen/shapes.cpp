@@ -12,6 +12,10 @@ const std::vector<vec2f> &shapes_ship_outline() {
     return outline;
 }
 
+vec2f shapes_turn(vec2f p, float a) {
+    return {p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a)};
+}
+
 float shapes_hex_edge(vec2f p) {
     constexpr float SY = 1.7320508f;
     auto local = [](float x, float y, float ox, float oy) {

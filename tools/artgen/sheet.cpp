@@ -64,8 +64,14 @@ void render_model(canvas &dst, const model &m, const asset_images &images, const
             continue; // culled, as the game culls back faces
         const model_material &mat = m.materials[f.material];
         const canvas *tex = mat.map_kd.empty() ? nullptr : &assets_find(images, mat.map_kd).pic;
+        // As the game's mesh shader lights it: the ambient colour as it is,
+        // the key light, a cool fill from the lower right and a rim.
         const float diffuse = std::max(0.0f, n.x * light.x + n.y * light.y + n.z * light.z);
-        const float lit = 0.25f + 0.85f * diffuse;
+        const float fill = std::max(0.0f, 0.8f * n.x - 0.6f * n.y);
+        const float rim = 0.6f * (1 - clamp01(n.z)) * (1 - clamp01(n.z));
+        const vec3f lit = {0.8f * diffuse + 0.2f * fill + 0.82f * rim,
+                           0.8f * diffuse + 0.26f * fill + 0.94f * rim,
+                           0.8f * diffuse + 0.34f * fill + rim};
         std::vector<vec3f> s;
         for (const vec3f &p : f.pos) {
             const vec3f q = apply(r, p);
@@ -93,7 +99,7 @@ void render_model(canvas &dst, const model &m, const asset_images &images, const
                     if (z <= zb)
                         continue;
                     zb = z;
-                    vec3f kd = mat.kd;
+                    vec3f kd = mat.kd, ka = mat.ka;
                     if (tex && !f.uv.empty()) {
                         const vec2f ta = f.uv[0], tb = f.uv[k], tc = f.uv[k + 1];
                         const float u = w1 * ta.x + w2 * tb.x + w3 * tc.x;
@@ -101,14 +107,16 @@ void render_model(canvas &dst, const model &m, const asset_images &images, const
                         // Files count v upwards; pictures are stored top row first.
                         const rgba t = canvas_sample(*tex, (u - std::floor(u)) * tex->w,
                                                      (1 - (v - std::floor(v))) * tex->h);
+                        // The texture modulates the whole lit colour, as in the game.
                         kd = {kd.x * t.r, kd.y * t.g, kd.z * t.b};
+                        ka = {ka.x * t.r, ka.y * t.g, ka.z * t.b};
                     }
                     const float highlight =
                         std::pow(std::max(0.0f, n.z * 0.5f + diffuse * 0.5f), mat.ns * 0.5f);
                     dst.at(x, y) =
-                        colour(clamp01(kd.x * lit + mat.ka.x * 0.3f + mat.ks.x * 0.25f * highlight),
-                               clamp01(kd.y * lit + mat.ka.y * 0.3f + mat.ks.y * 0.25f * highlight),
-                               clamp01(kd.z * lit + mat.ka.z * 0.3f + mat.ks.z * 0.25f * highlight));
+                        colour(clamp01(kd.x * lit.x + ka.x + mat.ks.x * 0.25f * highlight),
+                               clamp01(kd.y * lit.y + ka.y + mat.ks.y * 0.25f * highlight),
+                               clamp01(kd.z * lit.z + ka.z + mat.ks.z * 0.25f * highlight));
                 }
         }
     }

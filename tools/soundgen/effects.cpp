@@ -1,8 +1,7 @@
 // The game's sound effects. Shots fire every few ticks for minutes on end, so
 // they are short, soft-edged and mid-pitched; explosions are filtered noise
 // over a falling thump, the ship's bigger and longer than a foe's; power-ups
-// chime upwards. Peaks stay well below full scale so that several sounds at
-// once (three explosions on top of the music) still leave headroom.
+// chime upwards.
 #include "effects.h"
 
 #include "dsp.h"
@@ -11,16 +10,25 @@
 
 namespace {
 
-// Peak levels; the loudest effect, the ship's explosion, stays 6 dB below full scale.
-constexpr double PEAK_EXPLOSION_FOE = 0.42;
-constexpr double PEAK_EXPLOSION_SHIP = 0.5;
-constexpr double PEAK_SHOT = 0.26;
-constexpr double PEAK_POWER_SHOT = 0.32;
-constexpr double PEAK_FURTHER_SHOT = 0.22;
-constexpr double PEAK_TRANSITION = 0.38;
-constexpr double PEAK_POWERUP = 0.32;
-constexpr double PEAK_EXTRA_SHIP = 0.36;
-constexpr double PEAK_MENU = 0.22;
+// Peak levels, chosen for how loud each effect is heard over the music
+// (loudness of its loudest 100 ms, K-weighted, as OpenAL plays a mono effect
+// at the centre; tools/mixcheck measures them): explosions loudest, about
+// 9 dB (a foe's) and 11 dB (the ship's) over the music; power-ups 7 dB; the
+// level transition 6 dB; shots 4 to 5 dB, there but not tiring. Short sounds
+// have sharp peaks for their loudness, so these peaks sit higher than the
+// loudness alone suggests. A foe's explosion is the one effect that stacks
+// exactly: foes killed on one tick start it on its three sources at once, so
+// it is dense (saturated hard) and its peak low enough for three of them and
+// the music to stay under full scale.
+constexpr double PEAK_EXPLOSION_FOE = 0.38;
+constexpr double PEAK_EXPLOSION_SHIP = 0.6;
+constexpr double PEAK_SHOT = 0.55;
+constexpr double PEAK_POWER_SHOT = 0.65;
+constexpr double PEAK_FURTHER_SHOT = 0.33;
+constexpr double PEAK_TRANSITION = 0.51;
+constexpr double PEAK_POWERUP = 0.5;
+constexpr double PEAK_EXTRA_SHIP = 0.56;
+constexpr double PEAK_MENU = 0.7;
 
 double seconds(int i) {
     return static_cast<double>(i) / DSP_RATE;
@@ -32,7 +40,8 @@ void finish(std::vector<double> &out, double peak) {
 }
 
 // A foe bursting: a noise blast whose brightness falls away, a pitch-dropping
-// thump underneath and a few crackles in the first moments.
+// thump underneath and a few crackles in the first moments, driven into a
+// soft clip for density.
 std::vector<double> explosion_foe() {
     std::vector<double> out(dsp_samples(0.9));
     dsp_rng rng(0x51ed1);
@@ -49,7 +58,7 @@ std::vector<double> explosion_foe() {
         crackle *= 0.992;
         crackle_filter.run(crackle, 3000.0, 1.5);
         out[i] = 0.9 * noise + 0.7 * body + 0.5 * crackle_filter.band * dsp_decay(t, 0.15);
-        out[i] = dsp_tanh(1.4 * out[i]);
+        out[i] = dsp_tanh(2.4 * out[i]);
     }
     finish(out, PEAK_EXPLOSION_FOE);
     return out;

@@ -18,8 +18,9 @@
 
 namespace {
 
-// Under the effects, and clear of full scale where Vorbis overshoots a little.
-constexpr double MUSIC_PEAK = 0.56;
+// A bed under the effects: about -23 LUFS short-term as the game plays it,
+// so every effect stands clear of it (see effects.cpp).
+constexpr double MUSIC_PEAK = 0.16;
 constexpr float MUSIC_QUALITY = 0.4f;
 
 // A stream far shorter than one 32768-byte music chunk: 3001 mono frames at

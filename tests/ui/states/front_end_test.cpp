@@ -1,6 +1,7 @@
 // The main menu, pause and demo states through the real state tables.
 #include "states_support.h"
 
+#include "app/demo.h"
 #include "app/display.h"
 #include "app/driver.h"
 #include "app/game_state.h"
@@ -144,9 +145,11 @@ TEST(MainMenu, IdleTicksStartTheDemoOnlyAtTheTopLevel) {
     EXPECT_GT(main_menu_intro_ticks(), 400);
     driver_run_ticks(1); // the 301st idle tick starts the demo...
     EXPECT_EQ(current_state, &demo_state);
-    driver_run_ticks(1); // ...which, without a recording, returns at once
+    driver_run_ticks(1); // ...which plays the recording
+    EXPECT_EQ(current_state, &demo_state);
+    EXPECT_GT(demo_position(), 0);
+    driver_tap_key(SDLK_SPACE);
     EXPECT_EQ(current_state, &main_menu_state);
-    EXPECT_EQ(main_menu_intro_ticks(), 0);
 }
 
 TEST(MainMenu, AnyInputResetsTheIdleCount) {

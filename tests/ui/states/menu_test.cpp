@@ -9,6 +9,8 @@
 
 #include <SDL/SDL.h>
 
+#include <vector>
+
 namespace {
 
 int activations = 0;
@@ -28,23 +30,38 @@ int window_y(float py) {
     return static_cast<int>(py * screen_height / VIRTUAL_HEIGHT);
 }
 
+// Frees the test's menus when it ends.
+struct menu_owner {
+    std::vector<menu *> menus;
+    ~menu_owner() {
+        for (menu *m : menus)
+            menu_free(m);
+    }
+    menu *operator()(menu *m) {
+        menus.push_back(m);
+        return m;
+    }
+};
+
 } // namespace
 
 TEST(Menu, RowHeightsOfTheMediumFont) {
+    menu_owner owned;
     ASSERT_EQ(font_medium->size, 24);
-    menu *m = menu_new("rows", font_medium, 1.0f, MENU_LAYOUT_CENTERED, -1, -1);
+    menu *m = owned(menu_new("rows", font_medium, 1.0f, MENU_LAYOUT_CENTERED, -1, -1));
     const menu_item *action = menu_add_action(m, "Row", count_activation, nullptr);
     const menu_item *separator = menu_add_separator(m);
     EXPECT_FLOAT_EQ(m->row_height, 36.f);
     EXPECT_EQ(menu_item_height(action), 36);
     EXPECT_EQ(menu_item_height(separator), 11); // trunc(36 x 0.333)
 
-    menu *big = menu_new("big", font_medium, 1.05f, MENU_LAYOUT_LEFT, 20, 160);
+    menu *big = owned(menu_new("big", font_medium, 1.05f, MENU_LAYOUT_LEFT, 20, 160));
     EXPECT_EQ(menu_item_height(menu_add_label(big, "Label")), 37); // trunc(37.8)
 }
 
 TEST(Menu, TheFirstSelectableItemAfterALabelStartsSelected) {
-    menu *m = menu_new("first", font_medium, 1.0f, MENU_LAYOUT_CENTERED, -1, -1);
+    menu_owner owned;
+    menu *m = owned(menu_new("first", font_medium, 1.0f, MENU_LAYOUT_CENTERED, -1, -1));
     menu_add_label(m, "Heading");
     menu_add_separator(m);
     EXPECT_EQ(m->selected, nullptr);
@@ -56,10 +73,11 @@ TEST(Menu, TheFirstSelectableItemAfterALabelStartsSelected) {
 }
 
 TEST(Menu, ACentredMenuOfThreeRowsStartsAt246AndItsHitRowsFromThere) {
+    menu_owner owned;
     const int saved_width = screen_width, saved_height = screen_height;
     screen_width = 800; // the pointer maps one to one for this test
     screen_height = 600;
-    menu *m = menu_new("three", font_medium, 1.0f, MENU_LAYOUT_CENTERED, -1, -1);
+    menu *m = owned(menu_new("three", font_medium, 1.0f, MENU_LAYOUT_CENTERED, -1, -1));
     menu_item *rows[3] = {menu_add_action(m, "ONE", count_activation, nullptr),
                           menu_add_action(m, "TWO", count_activation, nullptr),
                           menu_add_action(m, "THREE", count_activation, nullptr)};
@@ -81,7 +99,8 @@ TEST(Menu, ACentredMenuOfThreeRowsStartsAt246AndItsHitRowsFromThere) {
 }
 
 TEST(Menu, ValueRowsAreHitFromTheEndOfTheirLabelAtTheCentreLine) {
-    menu *m = menu_new("values", font_medium, 0.8f, MENU_LAYOUT_CENTERED, -1, -1);
+    menu_owner owned;
+    menu *m = owned(menu_new("values", font_medium, 0.8f, MENU_LAYOUT_CENTERED, -1, -1));
     menu_item *value = menu_add_value_item(m, "Water Detail:", count_activation, nullptr,
                                            fixed_value, const_cast<char *>("HIGH"));
     EXPECT_STREQ(menu_item_display_text(value), "Water Detail: HIGH");
@@ -92,7 +111,8 @@ TEST(Menu, ValueRowsAreHitFromTheEndOfTheirLabelAtTheCentreLine) {
 }
 
 TEST(Menu, DownAndUpWrapPastSeparatorsLabelsAndHiddenRows) {
-    menu *m = menu_new("wrap", font_medium, 1.0f, MENU_LAYOUT_CENTERED, -1, -1);
+    menu_owner owned;
+    menu *m = owned(menu_new("wrap", font_medium, 1.0f, MENU_LAYOUT_CENTERED, -1, -1));
     menu_add_label(m, "Label");
     menu_item *a = menu_add_action(m, "A", count_activation, nullptr);
     menu_add_separator(m);
@@ -114,7 +134,8 @@ TEST(Menu, DownAndUpWrapPastSeparatorsLabelsAndHiddenRows) {
 }
 
 TEST(Menu, AHiddenRowKeepsItsPlaceButThePointerSelectsNothingThere) {
-    menu *m = menu_new("gap", font_medium, 1.0f, MENU_LAYOUT_CENTERED, -1, -1);
+    menu_owner owned;
+    menu *m = owned(menu_new("gap", font_medium, 1.0f, MENU_LAYOUT_CENTERED, -1, -1));
     menu_item *top = menu_add_action(m, "TOP", count_activation, nullptr);
     menu_item *gap = menu_add_action(m, "GAP", count_activation, nullptr);
     menu_item *bottom = menu_add_action(m, "BOTTOM", count_activation, nullptr);
@@ -129,7 +150,8 @@ TEST(Menu, AHiddenRowKeepsItsPlaceButThePointerSelectsNothingThere) {
 }
 
 TEST(Menu, HighlightsRiseAndFadeInFourTicks) {
-    menu *m = menu_new("glow", font_medium, 1.0f, MENU_LAYOUT_CENTERED, -1, -1);
+    menu_owner owned;
+    menu *m = owned(menu_new("glow", font_medium, 1.0f, MENU_LAYOUT_CENTERED, -1, -1));
     menu_item *a = menu_add_action(m, "A", count_activation, nullptr);
     menu_item *b = menu_add_action(m, "B", count_activation, nullptr);
     menu_select_next(m);
@@ -146,7 +168,8 @@ TEST(Menu, HighlightsRiseAndFadeInFourTicks) {
 }
 
 TEST(Menu, EscapeDoesNothingAndGoBackLeavesASubmenu) {
-    menu *root = menu_new("root", font_medium, 1.0f, MENU_LAYOUT_CENTERED, -1, -1);
+    menu_owner owned;
+    menu *root = owned(menu_new("root", font_medium, 1.0f, MENU_LAYOUT_CENTERED, -1, -1));
     menu *sub = menu_add_submenu(root, "Sub", 1.0f, MENU_LAYOUT_CENTERED);
     menu_add_label(sub, "Sub menu");
     menu_item *first = menu_add_action(sub, "First", count_activation, nullptr);
@@ -176,7 +199,8 @@ TEST(Menu, EscapeDoesNothingAndGoBackLeavesASubmenu) {
 }
 
 TEST(Menu, ClickingASubmenuRowSelectsTheRowUnderThePointerInTheNewMenu) {
-    menu *root = menu_new("root", font_medium, 1.0f, MENU_LAYOUT_CENTERED, -1, -1);
+    menu_owner owned;
+    menu *root = owned(menu_new("root", font_medium, 1.0f, MENU_LAYOUT_CENTERED, -1, -1));
     menu *sub = menu_add_submenu(root, "ONLY", 1.0f, MENU_LAYOUT_CENTERED);
     menu_add_action(sub, "ONE", count_activation, nullptr);
     menu_item *two = menu_add_action(sub, "TWO", count_activation, nullptr);
@@ -192,7 +216,8 @@ TEST(Menu, ClickingASubmenuRowSelectsTheRowUnderThePointerInTheNewMenu) {
 }
 
 TEST(Menu, ActionsRunTheirHandlerWithTheirData) {
-    menu *m = menu_new("act", font_medium, 1.0f, MENU_LAYOUT_LEFT, 20, 100);
+    menu_owner owned;
+    menu *m = owned(menu_new("act", font_medium, 1.0f, MENU_LAYOUT_LEFT, 20, 100));
     menu_add_action(m, "Count", count_activation, nullptr);
     activations = 0;
     menu_key_pressed(m, SDLK_RETURN);
@@ -203,18 +228,21 @@ TEST(Menu, ActionsRunTheirHandlerWithTheirData) {
 }
 
 TEST(Menu, AnUnknownLayoutStopsWithTheConditionZero) {
-    menu *m = menu_new("odd", font_medium, 1.0f, 2, 10, 10);
+    menu_owner owned;
+    menu *m = owned(menu_new("odd", font_medium, 1.0f, 2, 10, 10));
     menu_add_action(m, "Row", count_activation, nullptr);
     EXPECT_EQ(fatal_message_of([&] { menu_item_at(m, 15, 20); }), "0");
 }
 
 TEST(Menu, GoingBackFromARootMenuStops) {
-    menu *m = menu_new("root", font_medium, 1.0f, MENU_LAYOUT_CENTERED, -1, -1);
+    menu_owner owned;
+    menu *m = owned(menu_new("root", font_medium, 1.0f, MENU_LAYOUT_CENTERED, -1, -1));
     EXPECT_EQ(fatal_message_of([&] { menu_go_back(m); }), "menu->parent");
 }
 
 TEST(Menu, RowsShiftByTheTruncatedStagger) {
-    menu *m = menu_new("stagger", font_medium, 1.0f, MENU_LAYOUT_LEFT, 20, 100);
+    menu_owner owned;
+    menu *m = owned(menu_new("stagger", font_medium, 1.0f, MENU_LAYOUT_LEFT, 20, 100));
     m->x_stagger = -12.5f;
     EXPECT_EQ(menu_row_stagger(m, 1), -12);
     EXPECT_EQ(menu_row_stagger(m, 3), -37);
