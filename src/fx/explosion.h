@@ -35,7 +35,7 @@ struct explosion {
 
 // Loads the five strips in kind order (start-up).
 void explosions_init();
-// No explosion left: a new game starts without the last one's.
+// No explosion left (the balance tool starts every attempt this way).
 void explosions_reset();
 // Starts an explosion in the first free slot (one random draw, for its angle);
 // nothing happens when all slots are busy.

@@ -228,7 +228,6 @@ void game_new() {
     water_reset();
     background_reset();
     particles_clear();
-    explosions_reset();
     missiles_reset();
     bombs_reset();
     laser_reset();

@@ -85,6 +85,7 @@ bool has_line(const std::string &report, const std::string &line) {
 } // namespace
 
 TEST(BalanceTool, TellsClearedDeadlyAndTimedOutWavesApartAndJudgesTheCurve) {
+    SKIP_WITHOUT_TOOLS();
     root_with_levels root(DUCKS + DEADLY + TOO_LATE, DUCKS);
     scratch_dir out;
     ASSERT_EQ(run_balance(root.dir.path, "--attempts 4", out.file("report.txt")), 0);
@@ -138,6 +139,7 @@ TEST(BalanceTool, TellsClearedDeadlyAndTimedOutWavesApartAndJudgesTheCurve) {
 }
 
 TEST(BalanceTool, TheSameSeedsGiveTheSameReport) {
+    SKIP_WITHOUT_TOOLS();
     root_with_levels root(DUCKS + DUCKS, DUCKS);
     scratch_dir out;
     const std::string arguments = "--attempts 3 --seed 7 --level 1";
@@ -152,6 +154,7 @@ TEST(BalanceTool, TheSameSeedsGiveTheSameReport) {
 }
 
 TEST(BalanceTool, AWaveGivesTheSameFiguresAloneAsAfterOthers) {
+    SKIP_WITHOUT_TOOLS();
     // The deadly wave leaves explosions behind and takes long enough for the
     // backdrop's bubbles to start again; neither may change how the next
     // wave's attempts go.
@@ -170,6 +173,7 @@ TEST(BalanceTool, AWaveGivesTheSameFiguresAloneAsAfterOthers) {
 }
 
 TEST(BalanceTool, RefusesArgumentsItDoesNotKnow) {
+    SKIP_WITHOUT_TOOLS();
     scratch_dir out;
     EXPECT_EQ(run_balance(out.path, "--attempts 0", out.file("r.txt")), 2);
     EXPECT_EQ(run_balance(out.path, "--wave 2", out.file("r.txt")), 2) << "a wave needs its level";

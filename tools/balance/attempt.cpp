@@ -6,6 +6,7 @@
 #include "app/options.h"
 #include "entities/settings.h"
 #include "fx/bubbles.h"
+#include "fx/explosion.h"
 #include "game/in_game.h"
 #include "pilot.h"
 #include "util/rand.h"
@@ -41,6 +42,9 @@ attempt_result attempt_play(int level, int wave, attempt_seeds seeds, const pilo
     // independent of the ones played before it.
     for (int i = 0; i < NUM_BUBBLES; i++)
         bubble_respawn(bubbles_slot(i));
+    // A new game keeps the last game's explosions running; a full pool would
+    // skip the random draw of a new one, so every attempt starts with none.
+    explosions_reset();
     start_game();
     pilot_start(seeds.pilot, skill);
 
