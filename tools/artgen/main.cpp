@@ -5,12 +5,12 @@
 #include "assets.h"
 #include "backdrop.h"
 #include "effects.h"
-#include "sprites.h"
-#include "fonts.h"
-#include "logo.h"
 #include "fleet.h"
+#include "fonts.h"
 #include "icon.h"
+#include "logo.h"
 #include "sheet.h"
+#include "sprites.h"
 
 #include <cstdio>
 #include <fstream>

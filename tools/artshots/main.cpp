@@ -11,6 +11,7 @@
 #include "app/driver.h"
 #include "app/game_state.h"
 #include "app/options.h"
+#include "common/shots.h"
 #include "entities/foe.h"
 #include "entities/settings.h"
 #include "entities/ship.h"
@@ -42,12 +43,7 @@ void to_window(float x, float y, float *wx, float *wy) {
 // Draws one more pass of one tick, saves it, and notes the square of the
 // window around the arena point (cx, cy) that the picture is about.
 void snap(const char *name, float cx, float cy, float half) {
-    driver_set_drawing(1);
-    driver_pass(1);
-    driver_set_drawing(0);
-    const std::string path = out_dir + "/" + name;
-    const bool saved = driver_save_frame(path.c_str());
-    std::printf("%s %s\n", saved ? "saved" : "could not write", path.c_str());
+    shot_save(out_dir, name);
     float x0, y0, x1, y1;
     to_window(cx - half, cy + half, &x0, &y0);
     to_window(cx + half, cy - half, &x1, &y1);
@@ -56,12 +52,7 @@ void snap(const char *name, float cx, float cy, float half) {
 }
 
 void snap_window(const char *name) {
-    driver_set_drawing(1);
-    driver_pass(1);
-    driver_set_drawing(0);
-    const std::string path = out_dir + "/" + name;
-    std::printf("%s %s\n", driver_save_frame(path.c_str()) ? "saved" : "could not write",
-                path.c_str());
+    shot_save(out_dir, name);
     std::fprintf(crops, "%s 0 0 %d %d\n", name, screen_width, screen_height);
 }
 

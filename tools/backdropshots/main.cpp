@@ -8,8 +8,8 @@
 // disturbs the water the way its movement does. Needs an X display.
 #include "app/driver.h"
 #include "app/game_state.h"
-#include "common/stand_in_pilot.h"
 #include "app/options.h"
+#include "common/stand_in_pilot.h"
 #include "entities/settings.h"
 #include "entities/ship.h"
 #include "fx/water.h"

@@ -13,8 +13,9 @@
 // LIBGL_ALWAYS_SOFTWARE=1 for the software renderer.
 #include "app/driver.h"
 #include "app/game_state.h"
-#include "common/stand_in_pilot.h"
 #include "app/options.h"
+#include "common/bench.h"
+#include "common/stand_in_pilot.h"
 #include "entities/settings.h"
 #include "entities/ship.h"
 #include "fx/water.h"
@@ -43,12 +44,6 @@ int path_tick = 0;
 
 void move_ship() {
     stand_in_pilot_step(path_tick++);
-}
-
-double percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    const size_t i = static_cast<size_t>(std::ceil(p * v.size())) - 1;
-    return v[std::min(i, v.size() - 1)];
 }
 
 struct result {
@@ -94,7 +89,7 @@ result run(int detail, int fbo, int frames) {
         times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         cpu_times.push_back(cpu_end - cpu_start);
     }
-    return {percentile(times, 0.5), percentile(times, 0.99), percentile(cpu_times, 0.5),
+    return {bench_percentile(times, 0.5), bench_percentile(times, 0.99), bench_percentile(cpu_times, 0.5),
             static_cast<double>(news) / frames};
 }
 

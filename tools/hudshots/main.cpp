@@ -4,6 +4,7 @@
 // table and the game-over table. Needs an X display (xvfb-run works).
 #include "app/driver.h"
 #include "app/game_state.h"
+#include "common/shots.h"
 #include "entities/ship.h"
 #include "game/in_game.h"
 #include "game/scoring.h"
@@ -19,10 +20,7 @@ void shoot(const std::string &dir, const char *name, int ticks) {
     driver_set_drawing(0);
     if (ticks > 1)
         driver_run_ticks(ticks - 1);
-    driver_set_drawing(1);
-    driver_pass(1);
-    const std::string path = dir + "/" + name;
-    std::printf("%s %s\n", driver_save_frame(path.c_str()) ? "saved" : "could not write", path.c_str());
+    shot_save(dir, name);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // credits. Needs an X display (xvfb-run works).
 #include "app/driver.h"
 #include "app/game_state.h"
+#include "common/shots.h"
 #include "game/in_game.h"
 #include "ui/front_end.h"
 #include "ui/menu.h"
@@ -19,14 +20,9 @@ namespace {
 
 std::string out_dir;
 
-// Draws one more pass and saves it.
+// Saves a picture of the next tick.
 void snap(const char *name) {
-    driver_set_drawing(1);
-    driver_pass(1);
-    driver_set_drawing(0);
-    const std::string path = out_dir + "/" + name;
-    std::printf("%s %s\n", driver_save_frame(path.c_str()) ? "saved" : "could not write",
-                path.c_str());
+    shot_save(out_dir, name);
 }
 
 void press(int key) {

@@ -18,9 +18,9 @@
 #include "app/game_state.h"
 #include "app/options.h"
 #include "audio/audio.h"
+#include "common/loudness.h"
 #include "entities/settings.h"
 #include "game/in_game.h"
-#include "common/loudness.h"
 #include "pilot.h"
 
 #include <chrono>

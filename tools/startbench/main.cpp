@@ -6,6 +6,8 @@
 // its standard output, then ends it the way a window manager would
 // (SIGTERM) and prints the median and 99th percentile in seconds. Needs an
 // X display; the game's standard error goes to a file, shown if a run fails.
+#include "common/bench.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -90,11 +92,6 @@ double run_once(const std::string &game, const fs::path &root) {
     return seconds;
 }
 
-double percentile(std::vector<double> sorted, double p) {
-    const size_t at = static_cast<size_t>(p * (sorted.size() - 1) + 0.5);
-    return sorted[std::min(at, sorted.size() - 1)];
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -144,6 +141,6 @@ int main(int argc, char **argv) {
     std::sort(times.begin(), times.end());
     std::printf("launch to first frame byte, %d runs: median %.3f s, 99th percentile %.3f s, "
                 "fastest %.3f s\n",
-                runs, percentile(times, 0.5), percentile(times, 0.99), times.front());
+                runs, bench_percentile(times, 0.5), bench_percentile(times, 0.99), times.front());
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "app/game_state.h"
 #include "app/input.h"
 #include "app/options.h"
+#include "common/bench.h"
 #include "entities/bomb.h"
 #include "entities/foe.h"
 #include "entities/laser.h"
@@ -52,16 +53,6 @@ float uniform(float lo, float hi) {
 vec2 random_direction() {
     const float a = uniform(0.f, 6.283f);
     return {std::cos(a), std::sin(a)};
-}
-
-arena make_octagon() {
-    arena a{};
-    a.num_verts = 8;
-    for (int i = 0; i < 8; i++) {
-        const float t = static_cast<float>(M_PI) * (2 * i + 1) / 8.f;
-        a.verts[i] = {ARENA_RADIUS * std::cos(t), ARENA_RADIUS * std::sin(t)};
-    }
-    return a;
 }
 
 void fill_foes() {
@@ -126,17 +117,6 @@ void fill_pools() {
 
 using bench_clock = std::chrono::steady_clock;
 
-double thread_micros() {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
-}
-
-double percentile(std::vector<double> values, double q) {
-    std::sort(values.begin(), values.end());
-    return values[static_cast<size_t>(q * (values.size() - 1))];
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -151,7 +131,7 @@ int main(int argc, char **argv) {
         driver_run_ticks(1);
     options.general->all_powerups = 1;
     options.general->god_mode = 1;
-    arena octagon = make_octagon();
+    arena octagon = bench_octagon(ARENA_RADIUS);
     current_arena = &octagon;
     foes_reset(); // the wave's own schedule plays no part
 
@@ -172,11 +152,11 @@ int main(int argc, char **argv) {
             particles += particles_in_use();
             explosions += explosions_active();
         }
-        const double cpu_start = thread_micros();
+        const double cpu_start = bench_thread_micros();
         const bench_clock::time_point start = bench_clock::now();
         game_tick();
         const bench_clock::time_point end = bench_clock::now();
-        const double cpu_end = thread_micros();
+        const double cpu_end = bench_thread_micros();
         if (record) {
             deaths += 1000000 - gc.foes_left;
             micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
@@ -189,9 +169,9 @@ int main(int argc, char **argv) {
                 static_cast<double>(missiles) / measured, static_cast<double>(particles) / measured,
                 static_cast<double>(explosions) / measured);
     std::printf("game tick, %d ticks: median %.1f us, 99th percentile %.1f us\n", measured,
-                percentile(micros, 0.5), percentile(micros, 0.99));
+                bench_percentile(micros, 0.5), bench_percentile(micros, 0.99));
     std::printf("processor time of the tick: median %.1f us, 99th percentile %.1f us\n",
-                percentile(cpu_micros, 0.5), percentile(cpu_micros, 0.99));
+                bench_percentile(cpu_micros, 0.5), bench_percentile(cpu_micros, 0.99));
     driver_stop();
     return 0;
 }

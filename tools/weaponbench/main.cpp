@@ -13,6 +13,7 @@
 #include "app/game_state.h"
 #include "app/input.h"
 #include "app/options.h"
+#include "common/bench.h"
 #include "entities/bomb.h"
 #include "entities/laser.h"
 #include "entities/missile.h"
@@ -41,16 +42,6 @@ std::mt19937 bench_random(12345u);
 
 float uniform(float lo, float hi) {
     return std::uniform_real_distribution<float>(lo, hi)(bench_random);
-}
-
-arena make_octagon() {
-    arena a{};
-    a.num_verts = 8;
-    for (int i = 0; i < 8; i++) {
-        const float t = static_cast<float>(M_PI) * (2 * i + 1) / 8.f;
-        a.verts[i] = {ARENA_RADIUS * std::cos(t), ARENA_RADIUS * std::sin(t)};
-    }
-    return a;
 }
 
 void fill_particles() {
@@ -139,11 +130,6 @@ double weapons_tick(bool record) {
     return micros_between(start, before);
 }
 
-double percentile(std::vector<double> values, double q) {
-    std::sort(values.begin(), values.end());
-    return values[static_cast<size_t>(q * (values.size() - 1))];
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -157,7 +143,7 @@ int main(int argc, char **argv) {
     while (inner_state.state != IS_IN_GAME)
         driver_run_ticks(1);
     options.general->all_powerups = 1;
-    arena octagon = make_octagon();
+    arena octagon = bench_octagon(ARENA_RADIUS);
     current_arena = &octagon;
 
     std::vector<double> micros;
@@ -189,10 +175,10 @@ int main(int argc, char **argv) {
                 static_cast<double>(homing) / measured,
                 homing ? static_cast<double>(trail_nodes) / homing : 0.0);
     std::printf("ship and weapons, %d ticks: median %.1f us, 99th percentile %.1f us\n", measured,
-                percentile(micros, 0.5), percentile(micros, 0.99));
+                bench_percentile(micros, 0.5), bench_percentile(micros, 0.99));
     for (const part &p : parts)
         std::printf("  %-10s median %6.1f us, 99th percentile %6.1f us\n", p.name,
-                    percentile(p.micros, 0.5), percentile(p.micros, 0.99));
+                    bench_percentile(p.micros, 0.5), bench_percentile(p.micros, 0.99));
     driver_stop();
     return 0;
 }

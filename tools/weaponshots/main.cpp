@@ -8,6 +8,7 @@
 #include "app/driver.h"
 #include "app/game_state.h"
 #include "app/options.h"
+#include "common/shots.h"
 #include "entities/bomb.h"
 #include "entities/powerup.h"
 #include "entities/settings.h"
@@ -22,14 +23,9 @@ namespace {
 
 std::string out_dir;
 
-// Draws one more pass of one tick and saves it.
+// Saves a picture of the next tick.
 void snap(const char *name) {
-    driver_set_drawing(1);
-    driver_pass(1);
-    driver_set_drawing(0);
-    const std::string path = out_dir + "/" + name;
-    std::printf("%s %s\n", driver_save_frame(path.c_str()) ? "saved" : "could not write",
-                path.c_str());
+    shot_save(out_dir, name);
 }
 
 void hold(int key, int ticks) {
