@@ -79,6 +79,42 @@ TEST_F(FoeWeapons, AHomingMissileChoosesARandomFoeAndAnotherWhenItsTargetDies) {
     }
 }
 
+TEST_F(FoeWeapons, AHomingMissileTurnsTowardsItsTargetByAtMostPoint18RadiansATick) {
+    // Flying at 0.32 units a tick, a missile turns by 1.6 x its speed x the
+    // sine of its angle off the target, and by no more than 0.18 rad a tick.
+    struct steering_case {
+        const char *what;
+        vec2 target;
+        float turn; // radians, counter-clockwise, in the first tick
+        float tolerance;
+    };
+    const float off = std::atan2(1.0135f, 5.f - 0.32f); // after its first step
+    const steering_case cases[] = {
+        {"target square to the left: the full 0.18", {0.f, 5.f}, 0.18f, 1e-5f},
+        {"target to the right: 0.18 the other way", {0.f, -5.f}, -0.18f, 1e-5f},
+        {"target a little to the left: less than the limit",
+         {5.f, 1.0135f},
+         1.6f * 0.32f * std::sin(off),
+         0.004f},
+    };
+    for (const steering_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        play(QUIET);
+        foe *brute = place(FOE_BRUTE, c.target);
+        ASSERT_NE(brute, nullptr);
+        brute->common.vel = {0.f, 0.f};
+        const vec2 from = {0.f, 0.f};
+        const vec2 right = {1.f, 0.f};
+        ASSERT_EQ(homing_missile_launch(&from, &right), 1);
+        ticks(1);
+        const missile *m = missile_slot(0);
+        ASSERT_TRUE(m->active);
+        ASSERT_EQ(m->target, brute);
+        EXPECT_NEAR(std::atan2(m->vel.y, m->vel.x), c.turn, c.tolerance);
+        EXPECT_NEAR(std::hypot(m->vel.x, m->vel.y), 0.32f, 1e-5f);
+    }
+}
+
 TEST_F(FoeWeapons, ALaserBeamCutsThroughARowOfFoes) {
     play(QUIET);
     // Five sitting ducks in a row across the beam's path, and a brute behind them.
