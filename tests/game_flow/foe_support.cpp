@@ -20,6 +20,7 @@ std::string one_wave(int max_foes, const std::string &events, const std::string 
 }
 
 void FoePlay::play(const std::string &level_text, int start_wave) {
+    put_back_level(); // a test may play more than one game
     scratch_dir dir;
     write_file(dir.file("level.txt"), level_text);
     own = level_load(dir.file("level.txt").c_str());
@@ -39,17 +40,21 @@ void FoePlay::TearDown() {
     release_all_keys();
     options.general->god_mode = 0;
     options.general->all_powerups = 0;
-    if (own) {
-        // Nothing may keep pointing into the level that goes.
-        foes_reset();
-        levels[0] = saved;
-        gc.cur_level = 0;
-        gc.cur_wave = 0;
-        current_arena = levels[0]->waves[0]->arena;
-        level_free(own);
-        own = nullptr;
-    }
+    put_back_level();
     ticks(1);
+}
+
+void FoePlay::put_back_level() {
+    if (!own)
+        return;
+    // Nothing may keep pointing into the level that goes.
+    foes_reset();
+    levels[0] = saved;
+    gc.cur_level = 0;
+    gc.cur_wave = 0;
+    current_arena = levels[0]->waves[0]->arena;
+    level_free(own);
+    own = nullptr;
 }
 
 foe *FoePlay::place(int type, vec2 pos) {

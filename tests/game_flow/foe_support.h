@@ -28,6 +28,8 @@ class FoePlay : public ::testing::Test {
     foe *place(int type, vec2 pos);
 
   private:
+    // The shipped level 0 goes back in place of the test's own.
+    void put_back_level();
     level *own = nullptr;
     level *saved = nullptr;
 };
