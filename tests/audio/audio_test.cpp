@@ -136,6 +136,8 @@ TEST_F(Audio, SingleSourceEffectRestarts) {
 
 TEST_F(Audio, EffectIdOutsideTheTableIsRefused) {
     init_with_game_data();
+    // Nine effects: ids 0 to 8 play, 9 and -1 stop the game with the check's text.
+    EXPECT_TRUE(no_fatal_error([] { sound_play(8); }));
     EXPECT_EQ(fatal_message_of([] { sound_play(9); }), "id >= 0 && id < NUM_SOUNDS");
     EXPECT_EQ(fatal_message_of([] { sound_play(-1); }), "id >= 0 && id < NUM_SOUNDS");
 }

@@ -103,7 +103,7 @@ TEST_F(FoeKinds, AStandardShotDiesInTheFoeItKillsAndIsNotCountedAsMissed) {
     EXPECT_EQ(active_shots(), 0);
     EXPECT_EQ(game_stats.shots_missed, missed);
     EXPECT_EQ(game_stats.shots_fired, 1);
-    EXPECT_TRUE(sound_playing(SOUND_EXPLOSION_FOE));
+    EXPECT_TRUE(sound_playing(0)); // "explosion-1.wav", the foe explosion
 }
 
 TEST_F(FoeKinds, ADeathThrowsSparksBurstsARingAndAPlainFoeGivesItsPoints) {
@@ -175,7 +175,7 @@ TEST_F(FoeKinds, AJarheadGivesItsPointsAtTheHitAndNoneAtItsBurst) {
             ticks(5); // single kills: no combo adds to the score
         }
         ASSERT_NE(f, nullptr);
-        EXPECT_EQ(f->kind.jarhead.hit_state, JARHEAD_SPINNING);
+        EXPECT_EQ(f->kind.jarhead.hit_state, 1); // hit and spinning
         EXPECT_EQ(f->kind.jarhead.countdown, 30 - 5);
 
         // A spinning jarhead stops shots and nothing else happens.
@@ -192,7 +192,7 @@ TEST_F(FoeKinds, AJarheadGivesItsPointsAtTheHitAndNoneAtItsBurst) {
         EXPECT_FALSE(f->common.active);
         EXPECT_EQ(gc.foes_left, left - 1);
         EXPECT_EQ(gc.score, score);
-        EXPECT_TRUE(sound_playing(SOUND_EXPLOSION_FOE));
+        EXPECT_TRUE(sound_playing(0)); // "explosion-1.wav", the foe explosion
         TearDown();
     }
 }
@@ -332,12 +332,12 @@ TEST_F(FoeKinds, ANinjaTakesTenHitsAndDashesTwoUnitsAfterEachSpin) {
     const int score = gc.score;
     ASSERT_EQ(shoot_at(ninja->common.pos), 1);
     hunter_words &h = ninja->kind.hunter;
-    EXPECT_EQ(h.mode, NINJA_SPINNING);
+    EXPECT_EQ(h.mode, 1); // spinning after a hit
     EXPECT_EQ(h.hit_points, 9);
     EXPECT_EQ(gc.score, score); // no points for a hit that does not kill
     for (int t = 1; t <= 14; t++) {
         ticks(1);
-        ASSERT_EQ(h.mode, NINJA_SPINNING) << "tick " << t;
+        ASSERT_EQ(h.mode, 1) << "tick " << t; // still spinning
         EXPECT_LE(std::hypot(ninja->common.vel.x, ninja->common.vel.y), 0.22f + 1e-6f);
     }
     const vec2 before_dash = ninja->common.pos;
@@ -358,7 +358,7 @@ TEST_F(FoeKinds, ANinjaTakesTenHitsAndDashesTwoUnitsAfterEachSpin) {
     for (int hit = 2; hit <= 9; hit++) {
         ASSERT_EQ(shoot_at(ninja->common.pos), 1);
         EXPECT_EQ(h.hit_points, 10 - hit);
-        EXPECT_EQ(h.mode, NINJA_SPINNING);
+        EXPECT_EQ(h.mode, 1); // spinning after a hit
         ticks(2);
     }
     EXPECT_EQ(gc.score, score);

@@ -143,7 +143,7 @@ TEST_F(FoeSpawn, TheLastJarheadDropsItsPowerupAlsoWhenItBurstsOnItsOwnTimer) {
     // which drops the power-up as well).
     ASSERT_EQ(shoot_at(f->common.pos), 1);
     if (f->common.active) {
-        ASSERT_EQ(f->kind.jarhead.hit_state, JARHEAD_SPINNING);
+        ASSERT_EQ(f->kind.jarhead.hit_state, 1); // hit and spinning
         ticks(29);
         EXPECT_TRUE(f->common.active);
         EXPECT_EQ(active_powerups(), 0);
