@@ -15,14 +15,20 @@
 
 namespace {
 
-[[noreturn]] void throwing_handler(const char *message) { throw fatal_exception(message); }
+[[noreturn]] void throwing_handler(const char *message) {
+    throw fatal_exception(message);
+}
 
 bool window_open = false;
 
 } // namespace
 
-fatal_catcher::fatal_catcher() { fatal_set_handler(throwing_handler); }
-fatal_catcher::~fatal_catcher() { fatal_set_handler(nullptr); }
+fatal_catcher::fatal_catcher() {
+    fatal_set_handler(throwing_handler);
+}
+fatal_catcher::~fatal_catcher() {
+    fatal_set_handler(nullptr);
+}
 
 int sdl_video_init_patiently() {
     constexpr int ATTEMPTS = 50;
@@ -88,12 +94,28 @@ std::string read_file(const std::string &path) {
     return text.str();
 }
 
+std::vector<uint8_t> written_bytes(void (*write)(FILE *file)) {
+    FILE *file = std::tmpfile();
+    if (!file) {
+        ADD_FAILURE() << "no temporary file";
+        return {};
+    }
+    write(file);
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::ftell(file)));
+    std::rewind(file);
+    EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
+    std::fclose(file);
+    return bytes;
+}
+
 void change_directory(const std::string &dir) {
     if (chdir(dir.c_str()) != 0)
         throw std::runtime_error("chdir " + dir + " failed");
 }
 
-std::string current_directory() { return std::filesystem::current_path().string(); }
+std::string current_directory() {
+    return std::filesystem::current_path().string();
+}
 
 std::string tool_path(const std::string &name) {
     return std::string(KELVARIS_BUILD_DIR) + "/tools/" + name + "/" + name;

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 // Thrown by the test handler of fatal_error; what() is the message.
 struct fatal_exception : std::runtime_error {
@@ -31,7 +34,7 @@ template <typename Fn> std::string fatal_message_of(Fn fn) {
 
 // Runs fn; a fatal error fails the assertion with its message. For tests
 // whose point is that something is accepted.
-template <typename Fn> ::testing::AssertionResult no_fatal_error(Fn fn) {
+template <typename Fn>::testing::AssertionResult no_fatal_error(Fn fn) {
     fatal_catcher catcher;
     try {
         fn();
@@ -65,6 +68,9 @@ struct scratch_dir {
 
 void write_file(const std::string &path, const std::string &contents);
 std::string read_file(const std::string &path);
+
+// The bytes a writer such as a module's dump puts in a file.
+std::vector<uint8_t> written_bytes(void (*write)(FILE *file));
 
 // Runs fn with the working directory changed to dir, then changes back.
 template <typename Fn> void in_directory(const std::string &dir, Fn fn);

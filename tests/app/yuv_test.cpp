@@ -29,12 +29,7 @@ void paint(int x, int y, int width, int height, float r, float g, float b) {
 // Captures the window's frame and returns the bytes yuv_write_frame writes.
 std::vector<unsigned char> dumped_frame() {
     yuv_capture_frame();
-    FILE *out = std::tmpfile();
-    yuv_write_frame(out);
-    std::vector<unsigned char> bytes(static_cast<size_t>(std::ftell(out)));
-    std::rewind(out);
-    EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), out), bytes.size());
-    std::fclose(out);
+    const std::vector<unsigned char> bytes = written_bytes(yuv_write_frame);
     glClearColor(0.f, 0.f, 0.f, 0.f);
     return bytes;
 }

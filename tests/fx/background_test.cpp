@@ -4,6 +4,7 @@
 #include "entities/settings.h"
 #include "fx/bubbles.h"
 #include "fx_support.h"
+#include "test_support.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,13 +17,7 @@ void set_angles(const uint8_t bytes[8]) {
 }
 
 std::vector<uint8_t> dump_bytes() {
-    FILE *file = std::tmpfile();
-    background_dump(file);
-    std::vector<uint8_t> bytes(static_cast<size_t>(std::ftell(file)));
-    std::rewind(file);
-    EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
-    std::fclose(file);
-    return bytes;
+    return written_bytes(background_dump);
 }
 
 void rebuild_backdrop(int vbo) {

@@ -4,6 +4,7 @@
 #include "app/game_state.h"
 #include "entities/ship.h"
 #include "fx_support.h"
+#include "test_support.h"
 #include "game/in_game.h"
 
 #include <algorithm>
@@ -51,13 +52,7 @@ int bent_points() {
 }
 
 std::vector<uint8_t> dump_bytes() {
-    FILE *file = std::tmpfile();
-    water_dump(file);
-    std::vector<uint8_t> bytes(static_cast<size_t>(std::ftell(file)));
-    std::rewind(file);
-    EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
-    std::fclose(file);
-    return bytes;
+    return written_bytes(water_dump);
 }
 
 } // namespace

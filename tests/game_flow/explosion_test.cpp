@@ -30,13 +30,7 @@ void clear_explosions() {
 }
 
 std::vector<uint8_t> dump_bytes() {
-    FILE *file = std::tmpfile();
-    explosions_dump(file);
-    std::vector<uint8_t> bytes(static_cast<size_t>(std::ftell(file)));
-    std::rewind(file);
-    EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
-    std::fclose(file);
-    return bytes;
+    return written_bytes(explosions_dump);
 }
 
 } // namespace

@@ -21,13 +21,7 @@ namespace {
 const std::string QUIET = one_wave(50, "circle { foe-type 0 foe-count 1 time 5000 radius 1 }");
 
 std::vector<uint8_t> foe_section() {
-    FILE *file = std::tmpfile();
-    foes_dump(file);
-    std::vector<uint8_t> bytes(static_cast<size_t>(std::ftell(file)));
-    std::rewind(file);
-    EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
-    std::fclose(file);
-    return bytes;
+    return written_bytes(foes_dump);
 }
 
 } // namespace

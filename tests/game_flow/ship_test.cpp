@@ -451,13 +451,7 @@ TEST_F(InPlay, TheShipSectionIsSixtyFourBytesWrittenFieldByField) {
     const int32_t timers[8] = {350, 0, 0, 0, 17, 0, 0, 1};
     std::copy(timers, timers + 8, ship.powerup_ticks);
     ship.alive = 1;
-    FILE *file = std::tmpfile();
-    ASSERT_NE(file, nullptr);
-    ship_dump(file);
-    std::vector<uint8_t> bytes(static_cast<size_t>(std::ftell(file)));
-    std::rewind(file);
-    ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
-    std::fclose(file);
+    const std::vector<uint8_t> bytes = written_bytes(ship_dump);
     const std::vector<uint8_t> expected = {
         0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00, 0x00, 0xC0, // pos (1.5, -2)
         0x00, 0x00, 0xB4, 0x42,                         // heading 90

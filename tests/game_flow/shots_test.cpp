@@ -224,13 +224,7 @@ TEST_F(InPlay, TheShotDumpKeepsShotsAndDropsHomingMissiles) {
     const float first_angle = missile_slot(0)->angle, third_angle = missile_slot(2)->angle;
     EXPECT_NEAR(first_angle, 26.565051f, 1e-3f); // atan2(1, 2) in degrees
 
-    FILE *file = std::tmpfile();
-    ASSERT_NE(file, nullptr);
-    missiles_dump(file);
-    std::vector<uint8_t> bytes(static_cast<size_t>(std::ftell(file)));
-    std::rewind(file);
-    ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
-    std::fclose(file);
+    const std::vector<uint8_t> bytes = written_bytes(missiles_dump);
     ASSERT_EQ(bytes.size(), 4u + 2 * 12u);
     EXPECT_EQ(bytes[0], 2);
     EXPECT_EQ(bytes[1] | bytes[2] | bytes[3], 0);

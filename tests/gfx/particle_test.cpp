@@ -50,13 +50,7 @@ std::vector<particle_vertex> vertices() {
 }
 
 std::vector<uint8_t> dumped() {
-    FILE *file = std::tmpfile();
-    particles_dump(file);
-    std::vector<uint8_t> bytes(static_cast<size_t>(std::ftell(file)));
-    std::rewind(file);
-    EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
-    std::fclose(file);
-    return bytes;
+    return written_bytes(particles_dump);
 }
 
 ::testing::AssertionResult at(const particle_vertex &v, float x, float y) {
