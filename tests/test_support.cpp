@@ -1,6 +1,7 @@
 // Shared helpers of the test program.
 #include "test_support.h"
 
+#include "app/driver.h"
 #include "app/fatal.h"
 
 #include <GL/glew.h>
@@ -92,6 +93,28 @@ std::string read_file(const std::string &path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+driven_game_environment::driven_game_environment(
+    std::function<void(const std::string &data)> prepare)
+    : prepare(std::move(prepare)) {}
+
+driven_game_environment::~driven_game_environment() = default;
+
+void driven_game_environment::SetUp() {
+    namespace fs = std::filesystem;
+    root = std::make_unique<scratch_dir>();
+    fs::copy(source_path("data"), root->file("data"), fs::copy_options::recursive);
+    if (prepare)
+        prepare(root->file("data"));
+    // Video is up before the game starts it, so its own SDL_Init finds it running.
+    ASSERT_EQ(sdl_video_init_patiently(), 0) << SDL_GetError();
+    driver_start(root->path.c_str(), nullptr);
+}
+
+void driven_game_environment::TearDown() {
+    driver_stop();
+    root.reset();
 }
 
 std::vector<uint8_t> written_bytes(void (*write)(FILE *file)) {

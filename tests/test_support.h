@@ -3,9 +3,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdexcept>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,22 @@ struct scratch_dir {
 
 void write_file(const std::string &path, const std::string &contents);
 std::string read_file(const std::string &path);
+
+// For a test program that drives one game for all its cases: a copy of the
+// shipped data/ in a scratch folder, which prepare (given the copy's path)
+// may change, and the game started on it through the deterministic driver
+// before the first case and stopped after the last.
+class driven_game_environment : public ::testing::Environment {
+  public:
+    explicit driven_game_environment(std::function<void(const std::string &data)> prepare = {});
+    ~driven_game_environment() override;
+    void SetUp() override;
+    void TearDown() override;
+
+  private:
+    std::function<void(const std::string &data)> prepare;
+    std::unique_ptr<scratch_dir> root;
+};
 
 // The bytes a writer such as a module's dump puts in a file.
 std::vector<uint8_t> written_bytes(void (*write)(FILE *file));

@@ -19,24 +19,7 @@ namespace {
 
 constexpr float TRANSITION_CAMERA_Z = -37.11f;
 
-class game_environment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        namespace fs = std::filesystem;
-        root = std::make_unique<scratch_dir>();
-        fs::copy(source_path("data"), root->file("data"), fs::copy_options::recursive);
-        driver_start(root->path.c_str(), nullptr);
-    }
-    void TearDown() override {
-        driver_stop();
-        root.reset();
-    }
-
-  private:
-    std::unique_ptr<scratch_dir> root;
-};
-
-const auto *registered = ::testing::AddGlobalTestEnvironment(new game_environment);
+const auto *registered = ::testing::AddGlobalTestEnvironment(new driven_game_environment);
 
 frame_pixels read_window() {
     frame_pixels pixels(static_cast<size_t>(screen_width) * screen_height * 3);

@@ -4,8 +4,8 @@
 #include "app/game_state.h"
 #include "entities/ship.h"
 #include "fx_support.h"
-#include "test_support.h"
 #include "game/in_game.h"
+#include "test_support.h"
 
 #include <algorithm>
 #include <cmath>

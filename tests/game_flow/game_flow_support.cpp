@@ -15,29 +15,16 @@
 
 namespace {
 
-class game_environment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        namespace fs = std::filesystem;
-        root = std::make_unique<scratch_dir>();
-        fs::copy(source_path("data"), root->file("data"), fs::copy_options::recursive);
-        for (const char *name : {"level-0.txt", "level-1.txt"})
-            fs::copy_file(fixture_path(std::string("game_flow/") + name), root->file("data/" + std::string(name)),
-                          fs::copy_options::overwrite_existing);
-        // Video is up before the game starts it, so its own SDL_Init finds it running.
-        ASSERT_EQ(sdl_video_init_patiently(), 0) << SDL_GetError();
-        driver_start(root->path.c_str(), nullptr);
-    }
-    void TearDown() override {
-        driver_stop();
-        root.reset();
-    }
+// The game-flow levels of the fixtures in place of the shipped ones.
+void use_fixture_levels(const std::string &data) {
+    namespace fs = std::filesystem;
+    for (const char *name : {"level-0.txt", "level-1.txt"})
+        fs::copy_file(fixture_path(std::string("game_flow/") + name), data + "/" + name,
+                      fs::copy_options::overwrite_existing);
+}
 
-  private:
-    std::unique_ptr<scratch_dir> root;
-};
-
-const auto *registered = ::testing::AddGlobalTestEnvironment(new game_environment);
+const auto *registered =
+    ::testing::AddGlobalTestEnvironment(new driven_game_environment(use_fixture_levels));
 
 } // namespace
 
@@ -59,4 +46,6 @@ void new_game(int start_level, int start_wave) {
                                          << " ticks, expected " << state;
 }
 
-void drop_shield() { ship.powerup_ticks[POWERUP_SHIELD] = 0; }
+void drop_shield() {
+    ship.powerup_ticks[POWERUP_SHIELD] = 0;
+}

@@ -18,27 +18,25 @@ namespace {
 
 std::string pause_selection_at_start;
 
-class front_end_environment : public ::testing::Environment {
+// Without the copy's options and high scores, the defaults are what the tests see.
+void without_player_files(const std::string &data) {
+    std::filesystem::remove(data + "/options.txt");
+    std::filesystem::remove(data + "/highscores.txt");
+}
+
+const auto *registered =
+    ::testing::AddGlobalTestEnvironment(new driven_game_environment(without_player_files));
+
+// Notes the pause menu's selection as the game starts, before any case moves it
+// (set up after the game's environment, in the order they are registered).
+class first_selection_environment : public ::testing::Environment {
   public:
     void SetUp() override {
-        namespace fs = std::filesystem;
-        root = std::make_unique<scratch_dir>();
-        fs::copy(source_path("data"), root->file("data"), fs::copy_options::recursive);
-        fs::remove(root->file("data/options.txt"));
-        fs::remove(root->file("data/highscores.txt"));
-        driver_start(root->path.c_str(), nullptr);
         pause_selection_at_start = pause_menu->selected ? pause_menu->selected->text : "";
     }
-    void TearDown() override {
-        driver_stop();
-        root.reset();
-    }
-
-  private:
-    std::unique_ptr<scratch_dir> root;
 };
 
-const auto *registered = ::testing::AddGlobalTestEnvironment(new front_end_environment);
+const auto *noted = ::testing::AddGlobalTestEnvironment(new first_selection_environment);
 
 constexpr int MAX_STEPS = 40;
 
