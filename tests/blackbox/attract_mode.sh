@@ -12,12 +12,7 @@ use_private_display
 copy_data
 # Bright stars of the backdrop would pass for text.
 blank_backdrop
-{
-  echo "control-type 1"
-  i=0; for k in 119 115 97 100 273 274 276 275; do echo "pad-keysyms-$i $k"; i=$((i + 1)); done
-  i=0; for b in 3 2 1 0 9 8 7 6; do echo "pad-sticks-$i $b"; i=$((i + 1)); done
-  printf 'fullscreen-enabled 0\nresolution 1\nwater-detail 2\n'
-} > "$scratch/data/options.txt"
+write_options 1
 
 # The pointer rests outside the window: moving it would be input.
 xdotool mousemove 1020 760

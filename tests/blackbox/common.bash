@@ -20,6 +20,19 @@ blank_backdrop() {
   done
 }
 
+# Writes the scratch options.txt: the default keys and pad sticks, an 800 x
+# 600 window (full screen on a bare X server is whatever the SDL layer makes
+# of it) and the control type given: 0 keyboard, 1 keyboard and mouse.
+write_options() {
+  local i=0 k
+  {
+    echo "control-type $1"
+    for k in 119 115 97 100 273 274 276 275; do echo "pad-keysyms-$i $k"; i=$((i + 1)); done
+    i=0; for k in 3 2 1 0 9 8 7 6; do echo "pad-sticks-$i $k"; i=$((i + 1)); done
+    printf 'fullscreen-enabled 0\nresolution 1\nwater-detail 2\n'
+  } > "$scratch/data/options.txt"
+}
+
 # Starts the game in the background from the scratch folder; sets game_pid.
 # Sound goes to OpenAL Soft's null back end unless game_audio names another.
 start_game() {

@@ -26,12 +26,7 @@ wave {
 }
 EOF_LEVEL
 # Keyboard controls (W A S D to fly, the arrows to fire) in an 800 x 600 window.
-{
-  echo "control-type 0"
-  keys=(119 115 97 100 273 274 276 275)
-  for i in "${!keys[@]}"; do echo "pad-keysyms-$i ${keys[$i]}"; done
-  printf 'fullscreen-enabled 0\nresolution 1\n'
-} > "$scratch/data/options.txt"
+write_options 0
 start_game
 w=$(wait_for_window) || { cat "$scratch/stderr" >&2; fail "no window"; }
 xdotool mousemove 0 0

@@ -11,14 +11,8 @@ set -u
 copy_data
 # Bright stars of the backdrop would pass for text.
 blank_backdrop
-# The default options, but windowed: full screen on a bare X server is
-# whatever the SDL layer makes of it.
-{
-  echo "control-type 1"
-  i=0; for k in 119 115 97 100 273 274 276 275; do echo "pad-keysyms-$i $k"; i=$((i + 1)); done
-  i=0; for b in 3 2 1 0 9 8 7 6; do echo "pad-sticks-$i $b"; i=$((i + 1)); done
-  printf 'fullscreen-enabled 0\nresolution 1\nwater-detail 2\n'
-} > "$scratch/data/options.txt"
+# The default options, but windowed.
+write_options 1
 
 wave=$scratch/heard.wav
 printf '[general]\nsample-type = int16\nchannels = stereo\ndither = false\nfrequency = 44100\n[wave]\nfile = %s\n' \
