@@ -19,25 +19,8 @@ xdotool mousemove 1020 760
 start_game -dump-yuv
 w=$(wait_for_window) || { cat "$scratch/stderr" >&2; fail "no window"; }
 
-# The fraction of pixels of a window area (w x h at x, y on the 800 x 600
-# window) for which an ImageMagick fx expression holds.
-fraction() {
-  import -window "$w" "$scratch/shot.png" 2>/dev/null || fail "cannot capture the window"
-  convert "$scratch/shot.png" -crop "$1x$2+$3+$4" +repage -fx "$5" -format '%[fx:mean]' info: 2>/dev/null
-}
-yellow='r>0.8&&g>0.8&&b<0.4'
-bright='r>0.7&&g>0.7&&b>0.7'
-more_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 play_row() { fraction 110 36 20 162 "$yellow"; } # "Play" highlighted in the main menu
 hud_score() { fraction 90 26 0 2 "$bright"; }    # the score at the top left of the game
-shows() { more_than "$($1)" "$2"; }
-lacks() { more_than "$2" "$($1)"; }
-eventually() { # retries a check for up to the given seconds
-  local seconds=$1 _
-  shift
-  for _ in $(seq $((seconds * 2))); do "$@" && return 0; sleep 0.5; done
-  return 1
-}
 
 eventually 15 shows play_row 0.02 || fail "no main menu"
 lacks hud_score 0.001 || fail "the score shows in the main menu"

@@ -33,6 +33,29 @@ write_options() {
   } > "$scratch/data/options.txt"
 }
 
+# The fraction of pixels of a window area (w x h at x, y on the 800 x 600
+# window $w) for which an ImageMagick fx expression holds, and two such
+# expressions: a highlighted menu row, and white text.
+fraction() {
+  import -window "$w" "$scratch/shot.png" 2>/dev/null || fail "cannot capture the window"
+  convert "$scratch/shot.png" -crop "$1x$2+$3+$4" +repage -fx "$5" -format '%[fx:mean]' info: 2>/dev/null
+}
+yellow='r>0.8&&g>0.8&&b<0.4'
+bright='r>0.7&&g>0.7&&b>0.7'
+# Whether the number a is greater than b.
+more_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+# Whether an area (a function printing its fraction) shows more, or less,
+# than a fraction of its pixels in a colour.
+shows() { more_than "$($1)" "$2"; }
+lacks() { more_than "$2" "$($1)"; }
+# Retries a check for up to the given seconds: a busy machine may draw late.
+eventually() {
+  local seconds=$1 _
+  shift
+  for _ in $(seq $((seconds * 2))); do "$@" && return 0; sleep 0.5; done
+  return 1
+}
+
 # Starts the game in the background from the scratch folder; sets game_pid.
 # Sound goes to OpenAL Soft's null back end unless game_audio names another.
 start_game() {

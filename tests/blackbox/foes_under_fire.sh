@@ -34,21 +34,7 @@ xdotool windowfocus --sync "$w" || fail "cannot focus the window"
 
 press() { xdotool keydown "$1"; sleep "${2:-0.08}"; xdotool keyup "$1"; }
 
-# The fraction of pixels of a window area (w x h at x, y on the 800 x 600
-# window) for which an ImageMagick fx expression holds.
-fraction() {
-  import -window "$w" "$scratch/shot.png" 2>/dev/null || fail "cannot capture the window"
-  convert "$scratch/shot.png" -crop "$1x$2+$3+$4" +repage -fx "$5" -format '%[fx:mean]' info: 2>/dev/null
-}
-more_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
-# Retries a check for up to 15 s: a busy machine may draw late.
-eventually() {
-  local _
-  for _ in $(seq 30); do "$@" && return 0; sleep 0.5; done
-  return 1
-}
 
-bright='r>0.7&&g>0.7&&b>0.7'
 # The green of the first wave's ducks (not the cyan of the ship's arrival
 # burst and the foes' flares, whose green and blue are equal).
 foe_colour='g>0.35&&g>b+0.2&&g>r+0.2'
@@ -81,7 +67,7 @@ no_foes_shown || fail "foes before the wave began"
 score_crop "$scratch/score-start.png"
 
 # Three seconds into play the first wave's ducks rise around the ship.
-eventually foes_shown || fail "no foes appeared around the ship"
+eventually 15 foes_shown || fail "no foes appeared around the ship"
 
 # Firing in every direction in turn destroys some: points, and explosions in
 # the pictures taken while firing (a burst lasts half a second, so pictures

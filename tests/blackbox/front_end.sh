@@ -29,15 +29,6 @@ press() {
   xdotool keydown "$1"; sleep 0.08; xdotool keyup "$1"; sleep 0.4
 }
 
-# The fraction of pixels of a window area (w x h at x, y on the 800 x 600
-# window) for which an ImageMagick fx expression holds.
-fraction() {
-  import -window "$w" "$scratch/shot.png" 2>/dev/null || fail "cannot capture the window"
-  convert "$scratch/shot.png" -crop "$1x$2+$3+$4" +repage -fx "$5" -format '%[fx:mean]' info: 2>/dev/null
-}
-yellow='r>0.8&&g>0.8&&b<0.4'
-bright='r>0.7&&g>0.7&&b>0.7'
-more_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 
 # Regions of the 800 x 600 screen that tell the states apart.
 play_row() { fraction 110 36 20 162 "$yellow"; }     # "Play" highlighted in the main menu
@@ -46,44 +37,35 @@ pause_rows() { fraction 160 150 320 225 "$yellow"; } # a highlighted row of the 
 hud_score() { fraction 90 26 0 2 "$bright"; }        # the score at the top left of the game
 heading() { fraction 170 36 200 8 "$bright"; }       # left part of the credits' heading
 
-# Whether an area shows more (or less) than a fraction of its pixels in a colour.
-shows() { more_than "$($1)" "$2"; }
-lacks() { more_than "$2" "$($1)"; }
-# Retries a check for up to 15 s: a busy machine may draw late.
-eventually() {
-  local _
-  for _ in $(seq 30); do "$@" && return 0; sleep 0.5; done
-  return 1
-}
 
-eventually shows play_row 0.02 || fail "no main menu with Play selected"
+eventually 15 shows play_row 0.02 || fail "no main menu with Play selected"
 lacks hud_score 0.001 || fail "the score shows in the main menu"
 
 press Return
-eventually shows hud_score 0.03 || fail "Play did not start a game"
+eventually 15 shows hud_score 0.03 || fail "Play did not start a game"
 lacks play_row 0.005 || fail "the main menu is still there"
 
 press Escape
-eventually shows pause_rows 0.01 || fail "Escape did not pause"
+eventually 15 shows pause_rows 0.01 || fail "Escape did not pause"
 press Down; press Down; press Down # QUIT, Options, END GAME, CONTINUE
 press Return
-eventually lacks pause_rows 0.002 || fail "CONTINUE did not resume"
+eventually 15 lacks pause_rows 0.002 || fail "CONTINUE did not resume"
 shows hud_score 0.03 || fail "no game after CONTINUE"
 sleep 2
 
 press Escape # the pause menu remembers CONTINUE
-eventually shows pause_rows 0.01 || fail "Escape did not pause again"
+eventually 15 shows pause_rows 0.01 || fail "Escape did not pause again"
 press Up     # END GAME
 press Return
 sleep 3.5 # the music fades, the intro plays again; no key sounds meanwhile
-eventually shows play_row 0.02 || fail "END GAME did not return to the main menu"
+eventually 15 shows play_row 0.02 || fail "END GAME did not return to the main menu"
 
 press Down # Credits
 press Return
-eventually shows heading 0.03 || fail "Credits did not open"
+eventually 15 shows heading 0.03 || fail "Credits did not open"
 press space
-eventually lacks heading 0.002 || fail "a key did not leave the credits"
-eventually shows credits_row 0.02 || fail "not back in the main menu"
+eventually 15 lacks heading 0.002 || fail "a key did not leave the credits"
+eventually 15 shows credits_row 0.02 || fail "not back in the main menu"
 
 geometry=$(xdotool getwindowgeometry "$w" | grep Geometry)
 [ "$geometry" = "  Geometry: 800x600" ] || fail "the window is not 800x600 at first: $geometry"
@@ -101,7 +83,7 @@ resized() {
   geometry=$(xdotool getwindowgeometry "$w" | grep Geometry)
   [ "$geometry" = "  Geometry: 1024x768" ]
 }
-eventually resized || fail "the window did not change size: $geometry"
+eventually 15 resized || fail "the window did not change size: $geometry"
 xdotool windowfocus --sync "$w" 2>/dev/null
 press Return # Go Back, selected once "Apply Changes" went
 press Down   # Display to Go Back
