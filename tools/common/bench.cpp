@@ -1,7 +1,16 @@
 #include "common/bench.h"
 
+#include "app/driver.h"
+#include "app/game_state.h"
+#include "app/options.h"
+#include "entities/settings.h"
+#include "game/in_game.h"
+#include "game/levels.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <time.h>
 
 double bench_percentile(std::vector<double> values, double q) {
@@ -17,12 +26,30 @@ double bench_thread_micros() {
     return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
-arena bench_octagon(float radius) {
-    arena a{};
-    a.num_verts = 8;
+namespace {
+
+constexpr float WIDE_ARENA_RADIUS = 18.f; // units
+arena wide_arena;
+
+} // namespace
+
+int bench_start_in_wide_arena(int argc, char **argv, const char *name) {
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s ROOT [TICKS]\n", name);
+        std::exit(2);
+    }
+    const int measured = argc == 3 ? std::atoi(argv[2]) : 3000;
+    driver_start(argv[1], nullptr);
+    start_game();
+    while (inner_state.state != IS_IN_GAME)
+        driver_run_ticks(1);
+    options.general->all_powerups = 1;
+    wide_arena = arena{};
+    wide_arena.num_verts = 8;
     for (int i = 0; i < 8; i++) {
         const float t = static_cast<float>(M_PI) * static_cast<float>(2 * i + 1) / 8.f;
-        a.verts[i] = {radius * std::cos(t), radius * std::sin(t)};
+        wide_arena.verts[i] = {WIDE_ARENA_RADIUS * std::cos(t), WIDE_ARENA_RADIUS * std::sin(t)};
     }
-    return a;
+    current_arena = &wide_arena;
+    return measured;
 }

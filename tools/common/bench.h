@@ -2,8 +2,6 @@
 // calling thread's processor clock, and the wide arena they run in.
 #pragma once
 
-#include "game/levels.h"
-
 #include <vector>
 
 // The value at fraction q (0.5 the median, 0.99 the 99th percentile) of the
@@ -15,6 +13,10 @@ double bench_percentile(std::vector<double> values, double q);
 // wall clock it leaves out what other processes took.
 double bench_thread_micros();
 
-// A regular octagon of the given radius around the origin, flat sides facing
-// the axes, its walls counter-clockwise as the game's arenas are.
-arena bench_octagon(float radius);
+// For "NAME ROOT [TICKS]" (3000 ticks by default): starts the game from ROOT
+// through the deterministic driver, plays until the first wave is in play,
+// forces every power-up on and swaps the arena for a wide octagon (radius 18,
+// its walls counter-clockwise), so that homing missiles fly long enough to
+// grow their trails. Returns the ticks to measure; bad arguments print the
+// usage and exit with status 2.
+int bench_start_in_wide_arena(int argc, char **argv, const char *name);

@@ -40,8 +40,7 @@
 namespace {
 
 constexpr int WARM_UP_TICKS = 300;
-constexpr float ARENA_RADIUS = 18.f; // units
-constexpr float FOE_RING = 9.f;      // new foes appear this far from the ship
+constexpr float FOE_RING = 9.f; // new foes appear this far from the ship
 
 // The benchmark's own random numbers, so the game's generator keeps its order.
 std::mt19937 bench_random(54321u);
@@ -120,19 +119,8 @@ using bench_clock = std::chrono::steady_clock;
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: tickbench ROOT [TICKS]\n");
-        return 2;
-    }
-    const int measured = argc == 3 ? std::atoi(argv[2]) : 3000;
-    driver_start(argv[1], nullptr);
-    start_game();
-    while (inner_state.state != IS_IN_GAME)
-        driver_run_ticks(1);
-    options.general->all_powerups = 1;
+    const int measured = bench_start_in_wide_arena(argc, argv, "tickbench");
     options.general->god_mode = 1;
-    arena octagon = bench_octagon(ARENA_RADIUS);
-    current_arena = &octagon;
     foes_reset(); // the wave's own schedule plays no part
 
     std::vector<double> micros, cpu_micros;

@@ -35,7 +35,6 @@
 namespace {
 
 constexpr int WARM_UP_TICKS = 300;
-constexpr float ARENA_RADIUS = 18.f; // units
 
 // The benchmark's own random numbers, so the game's generator keeps its order.
 std::mt19937 bench_random(12345u);
@@ -133,18 +132,7 @@ double weapons_tick(bool record) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: weaponbench ROOT [TICKS]\n");
-        return 2;
-    }
-    const int measured = argc == 3 ? std::atoi(argv[2]) : 3000;
-    driver_start(argv[1], nullptr);
-    start_game();
-    while (inner_state.state != IS_IN_GAME)
-        driver_run_ticks(1);
-    options.general->all_powerups = 1;
-    arena octagon = bench_octagon(ARENA_RADIUS);
-    current_arena = &octagon;
+    const int measured = bench_start_in_wide_arena(argc, argv, "weaponbench");
 
     std::vector<double> micros;
     long trail_nodes = 0, homing = 0, missiles = 0, particles = 0;
