@@ -115,10 +115,17 @@ awk '
       if (level[i] > 400) { run++; if (run > best) { best = run; end = i } } else run = 0
     }
     if (best < 40) { print "music heard for " best / 10 " s only"; exit 1 }
-    # Before the fade, the second of music at full level; in its last tenths, a fall.
-    full = 0; for (i = end - 25; i < end - 15; i++) full += level[i]; full /= 10
-    last = 0; for (i = end - 4; i <= end; i++) last += level[i]; last /= 5
-    if (!(last < full * 0.6)) { print "no fade: " full " then " last; exit 1 }
+    # A fade, not a cut: the music itself grows louder and softer, so take
+    # its loudest tenth in the second and a half before the end, and look for
+    # tenths on the way down at between 5 % and 60 % of it. The game lowers
+    # the gain tick by tick over about a second, so there are several such
+    # tenths even when a busy machine runs a few ticks at once; a cut leaves
+    # one at most, the tenth it falls in.
+    peak = 0; for (i = end - 25; i <= end - 10; i++) if (level[i] > peak) peak = level[i]
+    falling = 0
+    for (i = end - 12; i <= end + 2 && i <= NR; i++)
+      if (level[i] > peak * 0.05 && level[i] < peak * 0.6) falling++
+    if (falling < 2) { print "no fade: " falling " tenths between full (" peak ") and silence"; exit 1 }
     # Then two seconds of quiet on the title.
     quiet = 0; for (i = end + 3; i < end + 23 && i <= NR; i++) if (level[i] > 200) quiet++
     if (end + 23 > NR) { print "recording ended during the fade"; exit 1 }
