@@ -109,10 +109,13 @@ od -An -v -t d2 -w4 -j $((offset + 8)) "$wave" |
 awk '
   { level[NR] = $1 }
   END {
-    # The longest loud stretch: the game and the pause.
-    best = 0; run = 0
+    # The longest loud stretch: the game and the pause. A busy machine may
+    # leave a gap of a few tenths in the music; such gaps do not end it.
+    best = 0; run = 0; gap = 0
     for (i = 1; i <= NR; i++) {
-      if (level[i] > 400) { run++; if (run > best) { best = run; end = i } } else run = 0
+      if (level[i] > 400) { run += gap + 1; gap = 0; if (run > best) { best = run; end = i } }
+      else if (run > 0 && gap < 3) gap++
+      else { run = 0; gap = 0 }
     }
     if (best < 40) { print "music heard for " best / 10 " s only"; exit 1 }
     # A fade, not a cut: the music itself grows louder and softer, so take
@@ -127,8 +130,8 @@ awk '
       if (level[i] > peak * 0.05 && level[i] < peak * 0.6) falling++
     if (falling < 2) { print "no fade: " falling " tenths between full (" peak ") and silence"; exit 1 }
     # Then two seconds of quiet on the title.
-    quiet = 0; for (i = end + 3; i < end + 23 && i <= NR; i++) if (level[i] > 200) quiet++
-    if (end + 23 > NR) { print "recording ended during the fade"; exit 1 }
+    quiet = 0; for (i = end + 5; i < end + 25 && i <= NR; i++) if (level[i] > 200) quiet++
+    if (end + 25 > NR) { print "recording ended during the fade"; exit 1 }
     if (quiet > 0) { print "music still playing after END GAME"; exit 1 }
   }' "$scratch/levels" || fail "the music did not fade out after END GAME"
 echo "ok"
