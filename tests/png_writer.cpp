@@ -1,7 +1,7 @@
 // RGBA PNG writing for generated test pictures.
 #include "png_writer.h"
 
-#include "gfx/image.h"
+#include "rendering/gfx/image.h"
 #include "test_support.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 #include "test_support.h"
 
 #include "app/driver.h"
-#include "app/fatal.h"
+#include "util/fatal.h"
 
 #include <GL/glew.h>
 #include <SDL/SDL.h>

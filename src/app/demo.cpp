@@ -1,12 +1,12 @@
 // The demo recording: loading and checking "dump.bin", and playing it back.
 #include "app/demo.h"
 
-#include "app/dump.h"
-#include "app/fatal.h"
-#include "entities/bomb.h"
-#include "entities/laser.h"
-#include "entities/powerup.h"
-#include "fx/water.h"
+#include "simulation/game/dump.h"
+#include "util/fatal.h"
+#include "simulation/entities/bomb.h"
+#include "simulation/entities/laser.h"
+#include "simulation/entities/powerup.h"
+#include "simulation/fx/water.h"
 
 #include <cerrno>
 #include <cstring>

@@ -2,10 +2,10 @@
 // change of display mode.
 #include "app/display.h"
 
-#include "app/fatal.h"
-#include "app/options.h"
+#include "util/fatal.h"
+#include "core/options.h"
 #include "app/yuv.h"
-#include "entities/settings.h"
+#include "core/settings.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>

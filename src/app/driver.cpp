@@ -1,11 +1,11 @@
 // The deterministic driver: the main loop's passes fed from a script.
 #include "app/driver.h"
 
-#include "app/fatal.h"
-#include "app/input.h"
+#include "util/fatal.h"
+#include "core/input.h"
 #include "app/main.h"
-#include "app/options.h"
-#include "gfx/image.h"
+#include "core/options.h"
+#include "rendering/gfx/image.h"
 
 #include "app/display.h"
 

@@ -7,9 +7,9 @@
 // at start-up: playing and streaming allocate nothing.
 #include "audio/audio.h"
 
-#include "app/fatal.h"
-#include "app/options.h"
-#include "entities/settings.h"
+#include "util/fatal.h"
+#include "core/options.h"
+#include "core/settings.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

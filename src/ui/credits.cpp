@@ -3,11 +3,11 @@
 #include "ui/credits.h"
 
 #include "app/display.h"
-#include "app/game_state.h"
-#include "fx/background.h"
-#include "game/in_game.h"
-#include "gfx/particle.h"
-#include "ui/font_render.h"
+#include "core/game_state.h"
+#include "simulation/fx/background.h"
+#include "simulation/game/in_game.h"
+#include "simulation/fx/particle.h"
+#include "rendering/text/font_render.h"
 #include "util/rand.h"
 #include "util/vec.h"
 

@@ -3,9 +3,9 @@
 #include "ui/highscores.h"
 
 #include "app/display.h"
-#include "app/fatal.h"
-#include "app/user_file.h"
-#include "ui/font_render.h"
+#include "util/fatal.h"
+#include "core/user_file.h"
+#include "rendering/text/font_render.h"
 #include "util/safe_file.h"
 
 #include <GL/gl.h>

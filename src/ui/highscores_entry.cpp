@@ -3,11 +3,11 @@
 #include "ui/highscores.h"
 
 #include "app/display.h"
-#include "app/game_state.h"
-#include "app/options.h"
-#include "game/in_game.h"
-#include "gfx/gl_util.h"
-#include "ui/font_render.h"
+#include "core/game_state.h"
+#include "core/options.h"
+#include "simulation/game/in_game.h"
+#include "rendering/gfx/gl_util.h"
+#include "rendering/text/font_render.h"
 
 #include <GL/gl.h>
 #include <SDL/SDL.h>

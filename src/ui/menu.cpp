@@ -3,11 +3,11 @@
 #include "ui/menu.h"
 
 #include "app/display.h"
-#include "app/fatal.h"
-#include "app/input.h"
-#include "app/options.h"
+#include "util/fatal.h"
+#include "core/input.h"
+#include "core/options.h"
 #include "audio/audio.h"
-#include "ui/font_render.h"
+#include "rendering/text/font_render.h"
 
 #include <GL/gl.h>
 #include <SDL/SDL.h>

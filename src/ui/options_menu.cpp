@@ -3,13 +3,13 @@
 #include "ui/options_menu.h"
 
 #include "app/display.h"
-#include "app/input.h"
-#include "app/options.h"
-#include "fx/background.h"
-#include "fx/water.h"
-#include "gfx/gl_util.h"
-#include "gfx/shader.h"
-#include "ui/font_render.h"
+#include "core/input.h"
+#include "core/options.h"
+#include "simulation/fx/background.h"
+#include "simulation/fx/water.h"
+#include "rendering/gfx/gl_util.h"
+#include "rendering/gfx/shader.h"
+#include "rendering/text/font_render.h"
 #include "ui/menu.h"
 
 #include <cstdint>

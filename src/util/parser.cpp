@@ -1,7 +1,7 @@
 // Shared pieces of the text-file parsers.
 #include "util/parser.h"
 
-#include "app/fatal.h"
+#include "util/fatal.h"
 
 #include <algorithm>
 #include <cstdio>

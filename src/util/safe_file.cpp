@@ -1,7 +1,7 @@
 // Writing a file through a new file and a rename.
 #include "util/safe_file.h"
 
-#include "app/fatal.h"
+#include "util/fatal.h"
 
 #include <cerrno>
 #include <cstring>

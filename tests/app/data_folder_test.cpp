@@ -1,6 +1,6 @@
 // Finding the data folder: an installed game's own share/kelvaris wins over
 // any data/ of the folder it was started from; a checkout's build reads data/.
-#include "app/data_folder.h"
+#include "core/data_folder.h"
 
 #include "test_support.h"
 

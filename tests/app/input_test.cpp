@@ -1,6 +1,6 @@
-#include "app/input.h"
+#include "core/input.h"
 
-#include "app/options.h"
+#include "core/options.h"
 #include "test_support.h"
 
 #include <GL/gl.h>

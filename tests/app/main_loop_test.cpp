@@ -1,8 +1,8 @@
 #include "app/main.h"
-#include "app/game_state.h"
+#include "core/game_state.h"
 
-#include "app/input.h"
-#include "app/options.h"
+#include "core/input.h"
+#include "core/options.h"
 
 #include <SDL/SDL.h>
 #include <cstring>

@@ -1,8 +1,8 @@
 // Where the player's files go: beside the data of a checkout, or in the
 // player's own data folder for an installed game or a read-only data folder.
-#include "app/user_file.h"
+#include "core/user_file.h"
 
-#include "app/data_folder.h"
+#include "core/data_folder.h"
 #include "test_support.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The generated models and fonts, read back with small readers of our own
 // that check the limits of the game's OBJ/MTL and font definition readers.
-#include "gfx/image.h"
+#include "rendering/gfx/image.h"
 #include "test_support.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The artwork generator: regenerating gives exactly the committed files, and
 // every picture, model and font satisfies what the game's readers expect.
-#include "gfx/image.h"
+#include "rendering/gfx/image.h"
 #include "test_support.h"
 
 #include <algorithm>

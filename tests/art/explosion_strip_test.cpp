@@ -1,7 +1,7 @@
 // The fireball strips (explosion.png, blue-explosion.png): sixteen frames
 // that grow from a small bright core with soft edges, and fade through the
 // last frames instead of stopping on empty ones.
-#include "gfx/image.h"
+#include "rendering/gfx/image.h"
 #include "test_support.h"
 
 #include <algorithm>

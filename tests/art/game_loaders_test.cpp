@@ -1,8 +1,8 @@
 // Every shipped model and font goes through the game's own loaders.
-#include "gfx/gl_util.h"
-#include "gfx/mesh.h"
+#include "rendering/gfx/gl_util.h"
+#include "rendering/gfx/mesh.h"
 #include "test_support.h"
-#include "ui/font_render.h"
+#include "rendering/text/font_render.h"
 
 #include <filesystem>
 

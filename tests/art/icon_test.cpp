@@ -1,6 +1,6 @@
 // The desktop icons: regenerating gives the committed files, and each size
 // is a square picture with clear corners and the ship bright in its middle.
-#include "gfx/image.h"
+#include "rendering/gfx/image.h"
 #include "test_support.h"
 
 #include <algorithm>

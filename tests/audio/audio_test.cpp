@@ -3,9 +3,9 @@
 // failures, and the silence of the "sound" switch turned off.
 #include "audio/audio.h"
 
-#include "app/options.h"
+#include "core/options.h"
 #include "audio_test_support.h"
-#include "entities/settings.h"
+#include "core/settings.h"
 #include "test_support.h"
 
 #include <AL/al.h>

@@ -4,8 +4,8 @@
 // a child that picks its back end before opening the device.
 #include "audio/audio.h"
 
-#include "app/options.h"
-#include "entities/settings.h"
+#include "core/options.h"
+#include "core/settings.h"
 #include "test_support.h"
 
 #include <chrono>

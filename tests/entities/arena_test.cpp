@@ -1,6 +1,6 @@
-#include "entities/arena.h"
+#include "simulation/entities/arena.h"
 
-#include "game/levels.h"
+#include "simulation/game/levels.h"
 #include "test_support.h"
 
 #include <GL/gl.h>

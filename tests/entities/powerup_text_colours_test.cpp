@@ -1,8 +1,8 @@
 // The text that names a collected power-up is drawn in its badge's colour,
 // so the two read as one thing: the hue of each text in the shipped
 // settings against the hue of the badge picture it names.
-#include "entities/settings.h"
-#include "gfx/image.h"
+#include "core/settings.h"
+#include "rendering/gfx/image.h"
 
 #include "test_support.h"
 

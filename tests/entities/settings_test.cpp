@@ -1,4 +1,4 @@
-#include "entities/settings.h"
+#include "core/settings.h"
 
 #include "test_support.h"
 #include "util/vec.h"

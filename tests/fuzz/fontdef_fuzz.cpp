@@ -1,7 +1,7 @@
 // Fuzzes the font definition parser: any input either loads or is refused
 // through fatal_error, without a crash, a sanitizer report or a leak.
 #include "fuzz_support.h"
-#include "ui/fontdef.h"
+#include "core/fontdef.h"
 #include "util/hash_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

@@ -1,7 +1,7 @@
 // Shared pieces of the libFuzzer targets.
 #include "fuzz_support.h"
 
-#include "app/fatal.h"
+#include "util/fatal.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -9,8 +9,8 @@
 //
 // The working directory changes only around the load; still, run libFuzzer
 // with an absolute -artifact_prefix so that reports land where expected.
-#include "app/fatal.h"
-#include "gfx/mesh.h"
+#include "util/fatal.h"
+#include "rendering/gfx/mesh.h"
 
 #include <cstddef>
 #include <cstdint>

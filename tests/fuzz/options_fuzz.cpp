@@ -1,6 +1,6 @@
 // Fuzzes the options file reader: any input is read without a crash or a
 // sanitizer report, and after sanitizing every value is one the game can use.
-#include "app/options.h"
+#include "core/options.h"
 #include "fuzz_support.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Fuzzes the settings file parser and binding: any input either loads or is
 // refused through fatal_error, without a crash, a sanitizer report or a leak;
 // the resource checks run on whatever loaded.
-#include "entities/settings.h"
+#include "core/settings.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

@@ -1,8 +1,8 @@
-#include "fx/background.h"
+#include "simulation/fx/background.h"
 
-#include "app/options.h"
-#include "entities/settings.h"
-#include "fx/bubbles.h"
+#include "core/options.h"
+#include "core/settings.h"
+#include "simulation/fx/bubbles.h"
 #include "fx_support.h"
 #include "test_support.h"
 

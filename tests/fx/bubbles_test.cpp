@@ -1,4 +1,4 @@
-#include "fx/bubbles.h"
+#include "simulation/fx/bubbles.h"
 
 #include "fx_support.h"
 

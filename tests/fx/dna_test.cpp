@@ -1,4 +1,4 @@
-#include "fx/dna.h"
+#include "simulation/fx/dna.h"
 
 #include "fx_support.h"
 

@@ -3,10 +3,10 @@
 
 #include "app/display.h"
 #include "app/driver.h"
-#include "app/game_state.h"
-#include "fx/background.h"
-#include "game/in_game.h"
-#include "gfx/shader.h"
+#include "core/game_state.h"
+#include "simulation/fx/background.h"
+#include "simulation/game/in_game.h"
+#include "rendering/gfx/shader.h"
 #include "test_support.h"
 
 #include <GL/glew.h>

@@ -1,12 +1,12 @@
-#include "fx/water.h"
+#include "simulation/fx/water.h"
 
 #include "app/display.h"
-#include "app/game_state.h"
-#include "app/options.h"
-#include "entities/settings.h"
+#include "core/game_state.h"
+#include "core/options.h"
+#include "core/settings.h"
 #include "fx_support.h"
-#include "game/in_game.h"
-#include "game/levels.h"
+#include "simulation/game/in_game.h"
+#include "simulation/game/levels.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>

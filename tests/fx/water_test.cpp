@@ -1,10 +1,10 @@
-#include "fx/water.h"
+#include "simulation/fx/water.h"
 
 #include "app/driver.h"
-#include "app/game_state.h"
-#include "entities/ship.h"
+#include "core/game_state.h"
+#include "simulation/entities/ship.h"
 #include "fx_support.h"
-#include "game/in_game.h"
+#include "simulation/game/in_game.h"
 #include "test_support.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "game/levels.h"
+#include "simulation/game/levels.h"
 
 #include "test_support.h"
 #include "util/list.h"

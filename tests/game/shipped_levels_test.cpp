@@ -4,7 +4,7 @@
 // level that brings in one kind of foe a wave, and arenas that change from
 // wave to wave and sit apart on the backdrop sphere. How hard the waves play
 // is measured by the balance tool, not here.
-#include "game/levels.h"
+#include "simulation/game/levels.h"
 
 #include "test_support.h"
 #include "util/list.h"

@@ -1,6 +1,6 @@
 // Foe bombs in the real game: aim, flight to the wall, the ship and a full pool.
-#include "entities/bomb.h"
-#include "entities/ship.h"
+#include "simulation/entities/bomb.h"
+#include "simulation/entities/ship.h"
 #include "game_flow_support.h"
 #include "play_support.h"
 

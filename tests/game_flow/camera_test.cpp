@@ -1,5 +1,5 @@
-#include "entities/ship.h"
-#include "game/in_game.h"
+#include "simulation/entities/ship.h"
+#include "simulation/game/in_game.h"
 #include "game_flow_support.h"
 #include "test_support.h"
 

@@ -1,7 +1,7 @@
 // Explosions in the real game: frames over a life, growth by kind, a full
 // pool, the drawing order and the dump section.
-#include "fx/explosion.h"
-#include "game/in_game.h"
+#include "simulation/fx/explosion.h"
+#include "simulation/game/in_game.h"
 #include "play_support.h"
 #include "test_support.h"
 

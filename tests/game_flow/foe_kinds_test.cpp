@@ -1,18 +1,18 @@
 // The kinds' behaviours in the real game: movement and repulsion, the hits
 // each kind takes and what they give, jarheads' bursts, brutes' ten hits,
 // ninjas' spins and dashes, evolved ducks' trails and bombers' cadence.
-#include "app/options.h"
+#include "core/options.h"
 #include "audio/audio.h"
-#include "entities/bomb.h"
-#include "entities/foe.h"
-#include "entities/missile.h"
-#include "entities/settings.h"
-#include "entities/ship.h"
+#include "simulation/entities/bomb.h"
+#include "simulation/entities/foe.h"
+#include "simulation/entities/missile.h"
+#include "core/settings.h"
+#include "simulation/entities/ship.h"
 #include "foe_support.h"
-#include "fx/explosion.h"
-#include "game/in_game.h"
-#include "game/scoring.h"
-#include "gfx/particle.h"
+#include "simulation/fx/explosion.h"
+#include "simulation/game/in_game.h"
+#include "simulation/game/scoring.h"
+#include "simulation/fx/particle.h"
 #include "play_support.h"
 
 #include <cmath>

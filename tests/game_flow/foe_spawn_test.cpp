@@ -1,12 +1,12 @@
 // Foes entering the arena through the real game: the wave's limit, several
 // groups at once, the rules that make a candidate wait, which foe carries
 // the group's power-up, and the spawn itself.
-#include "entities/foe.h"
-#include "entities/powerup.h"
-#include "entities/ship.h"
-#include "fx/explosion.h"
+#include "simulation/entities/foe.h"
+#include "simulation/entities/powerup.h"
+#include "simulation/entities/ship.h"
+#include "simulation/fx/explosion.h"
 #include "foe_support.h"
-#include "game/in_game.h"
+#include "simulation/game/in_game.h"
 #include "play_support.h"
 
 #include <cmath>

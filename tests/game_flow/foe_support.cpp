@@ -1,11 +1,11 @@
 // The foe tests' own levels and helpers.
 #include "foe_support.h"
 
-#include "app/options.h"
-#include "entities/settings.h"
-#include "entities/ship.h"
-#include "game/in_game.h"
-#include "game/levels.h"
+#include "core/options.h"
+#include "core/settings.h"
+#include "simulation/entities/ship.h"
+#include "simulation/game/in_game.h"
+#include "simulation/game/levels.h"
 #include "game_flow_support.h"
 #include "play_support.h"
 #include "test_support.h"

@@ -3,7 +3,7 @@
 // play tick, and helpers place foes, shoot them and read the pools.
 #pragma once
 
-#include "entities/foe.h"
+#include "simulation/entities/foe.h"
 #include "util/vec.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The ship's weapons against real foes: homing missiles choosing and
 // changing targets, laser beams cutting through foes, the camera coming down
 // as a foe nears the ship, and the foe section of the state dump.
-#include "entities/foe.h"
-#include "entities/laser.h"
-#include "entities/missile.h"
-#include "entities/ship.h"
+#include "simulation/entities/foe.h"
+#include "simulation/entities/laser.h"
+#include "simulation/entities/missile.h"
+#include "simulation/entities/ship.h"
 #include "foe_support.h"
-#include "game/in_game.h"
+#include "simulation/game/in_game.h"
 #include "play_support.h"
 #include "test_support.h"
 

@@ -2,11 +2,11 @@
 #include "game_flow_support.h"
 
 #include "app/driver.h"
-#include "app/game_state.h"
-#include "app/options.h"
-#include "entities/settings.h"
-#include "entities/ship.h"
-#include "game/in_game.h"
+#include "core/game_state.h"
+#include "core/options.h"
+#include "core/settings.h"
+#include "simulation/entities/ship.h"
+#include "simulation/game/in_game.h"
 #include "test_support.h"
 
 #include <SDL/SDL.h>

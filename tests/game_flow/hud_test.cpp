@@ -1,6 +1,6 @@
-#include "game/hud.h"
-#include "game/levels.h"
-#include "game/scoring.h"
+#include "rendering/game/hud.h"
+#include "simulation/game/levels.h"
+#include "simulation/game/scoring.h"
 #include "game_flow_support.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "game/in_game_text.h"
+#include "simulation/game/in_game_text.h"
 
 #include "game_flow_support.h"
 #include "test_support.h"
-#include "ui/font_render.h"
+#include "rendering/text/font_render.h"
 
 #include <cstring>
 #include <string>

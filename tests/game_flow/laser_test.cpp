@@ -1,8 +1,8 @@
 // Laser beams in the real game: the pool, flight, bouncing and its limit, expiry.
-#include "entities/arena.h"
-#include "entities/laser.h"
-#include "game/in_game.h"
-#include "game/levels.h"
+#include "simulation/entities/arena.h"
+#include "simulation/entities/laser.h"
+#include "simulation/game/in_game.h"
+#include "simulation/game/levels.h"
 #include "play_support.h"
 
 TEST_F(InPlay, FiveBeamsFillThePool) {

@@ -2,14 +2,14 @@
 #include "play_support.h"
 
 #include "app/driver.h"
-#include "app/options.h"
+#include "core/options.h"
 #include "audio/audio.h"
-#include "entities/bomb.h"
-#include "entities/laser.h"
-#include "entities/missile.h"
-#include "entities/powerup.h"
-#include "entities/settings.h"
-#include "game/in_game.h"
+#include "simulation/entities/bomb.h"
+#include "simulation/entities/laser.h"
+#include "simulation/entities/missile.h"
+#include "simulation/entities/powerup.h"
+#include "core/settings.h"
+#include "simulation/game/in_game.h"
 #include "game_flow_support.h"
 
 #include <AL/al.h>

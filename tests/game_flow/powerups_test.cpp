@@ -1,10 +1,10 @@
 // Power-ups on the field in the real game: drifting, expiry, pickup with its
 // text, the dead ship and a full field.
-#include "entities/powerup.h"
-#include "entities/settings.h"
-#include "entities/ship.h"
-#include "game/in_game.h"
-#include "game/in_game_text.h"
+#include "simulation/entities/powerup.h"
+#include "core/settings.h"
+#include "simulation/entities/ship.h"
+#include "simulation/game/in_game.h"
+#include "simulation/game/in_game_text.h"
 #include "game_flow_support.h"
 #include "play_support.h"
 

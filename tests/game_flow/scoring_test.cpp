@@ -1,8 +1,8 @@
 #include "app/driver.h"
-#include "entities/ship.h"
-#include "game/in_game.h"
-#include "game/in_game_text.h"
-#include "game/scoring.h"
+#include "simulation/entities/ship.h"
+#include "simulation/game/in_game.h"
+#include "simulation/game/in_game_text.h"
+#include "simulation/game/scoring.h"
 #include "game_flow_support.h"
 
 #include <cstring>

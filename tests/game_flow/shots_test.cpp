@@ -1,11 +1,11 @@
 // Shots and homing missiles in the real game: walls, sparks, accuracy counts,
 // bouncy shots, the homing limit and trails, a full pool and the dump section.
 #include "audio/audio.h"
-#include "entities/missile.h"
-#include "entities/settings.h"
-#include "entities/ship.h"
-#include "game/scoring.h"
-#include "gfx/particle.h"
+#include "simulation/entities/missile.h"
+#include "core/settings.h"
+#include "simulation/entities/ship.h"
+#include "simulation/game/scoring.h"
+#include "simulation/fx/particle.h"
 #include "play_support.h"
 #include "test_support.h"
 

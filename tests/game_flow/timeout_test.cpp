@@ -1,10 +1,10 @@
 // The wave time running out destroys the ship, whatever protects it, and ends the game.
-#include "app/options.h"
-#include "entities/settings.h"
-#include "entities/ship.h"
-#include "game/in_game.h"
+#include "core/options.h"
+#include "core/settings.h"
+#include "simulation/entities/ship.h"
+#include "simulation/game/in_game.h"
 #include "game_flow_support.h"
-#include "gfx/particle.h"
+#include "simulation/fx/particle.h"
 #include "play_support.h"
 
 TEST_F(InPlay, TheTimeOutDestroysAProtectedShip) {

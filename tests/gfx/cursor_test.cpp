@@ -1,6 +1,6 @@
 // The two-colour cursor from a picture's alpha channel.
-#include "gfx/cursor.h"
-#include "gfx/image.h"
+#include "rendering/gfx/cursor.h"
+#include "rendering/gfx/image.h"
 #include "test_support.h"
 
 #include <cstring>

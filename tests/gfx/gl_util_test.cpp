@@ -1,6 +1,6 @@
-#include "gfx/gl_util.h"
+#include "rendering/gfx/gl_util.h"
 
-#include "gfx/image.h"
+#include "rendering/gfx/image.h"
 #include "test_support.h"
 
 #include <GL/gl.h>

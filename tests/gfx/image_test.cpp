@@ -1,6 +1,6 @@
-#include "gfx/image.h"
+#include "rendering/gfx/image.h"
 
-#include "app/fatal.h"
+#include "util/fatal.h"
 #include "test_support.h"
 
 #include <png.h>

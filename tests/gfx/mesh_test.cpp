@@ -1,7 +1,7 @@
-#include "gfx/mesh.h"
+#include "rendering/gfx/mesh.h"
 
-#include "gfx/image.h"
-#include "gfx/shader.h"
+#include "rendering/gfx/image.h"
+#include "rendering/gfx/shader.h"
 #include "png_writer.h"
 #include "test_support.h"
 

@@ -2,8 +2,8 @@
 // shader with the in-game light over a black floor, no part of a silhouette
 // sinks into the dark, whichever way the model turns, and every foe carries
 // accents that glow with the key light taken away.
-#include "gfx/mesh.h"
-#include "gfx/shader.h"
+#include "rendering/gfx/mesh.h"
+#include "rendering/gfx/shader.h"
 #include "test_support.h"
 
 #include <GL/glew.h>

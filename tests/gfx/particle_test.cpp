@@ -1,9 +1,9 @@
 // The particle pool: claiming slots, ticks with wall bounces, the quads it
 // draws with their colours, and its state-dump section.
-#include "gfx/particle.h"
+#include "simulation/fx/particle.h"
 
-#include "game/in_game.h"
-#include "game/levels.h"
+#include "simulation/game/in_game.h"
+#include "simulation/game/levels.h"
 #include "test_support.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "gfx/shader.h"
+#include "rendering/gfx/shader.h"
 
-#include "gfx/gl_util.h"
-#include "gfx/image.h"
+#include "rendering/gfx/gl_util.h"
+#include "rendering/gfx/image.h"
 #include "test_support.h"
 
 #include <GL/glew.h>

@@ -1,7 +1,7 @@
-#include "ui/font_render.h"
+#include "rendering/text/font_render.h"
 
-#include "gfx/gl_util.h"
-#include "gfx/image.h"
+#include "rendering/gfx/gl_util.h"
+#include "rendering/gfx/image.h"
 #include "png_writer.h"
 #include "test_support.h"
 #include "util/hash_table.h"

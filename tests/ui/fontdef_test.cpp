@@ -1,4 +1,4 @@
-#include "ui/fontdef.h"
+#include "core/fontdef.h"
 
 #include "test_support.h"
 #include "util/hash_table.h"

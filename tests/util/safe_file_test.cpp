@@ -1,6 +1,6 @@
 // Replacing a file through a new file and a rename: the options and the high
 // scores survive a save that stops midway.
-#include "app/options.h"
+#include "core/options.h"
 #include "test_support.h"
 #include "ui/highscores.h"
 #include "util/safe_file.h"

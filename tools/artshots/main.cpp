@@ -9,13 +9,13 @@
 // display (xvfb-run works).
 #include "app/display.h"
 #include "app/driver.h"
-#include "app/game_state.h"
-#include "app/options.h"
+#include "core/game_state.h"
+#include "core/options.h"
 #include "common/shots.h"
-#include "entities/foe.h"
-#include "entities/settings.h"
-#include "entities/ship.h"
-#include "game/in_game.h"
+#include "simulation/entities/foe.h"
+#include "core/settings.h"
+#include "simulation/entities/ship.h"
+#include "simulation/game/in_game.h"
 
 #include <cmath>
 #include <cstdio>

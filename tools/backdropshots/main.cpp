@@ -7,14 +7,14 @@
 // outlines. Until the ship steers itself, a stand-in moves it in a circle and
 // disturbs the water the way its movement does. Needs an X display.
 #include "app/driver.h"
-#include "app/game_state.h"
-#include "app/options.h"
+#include "core/game_state.h"
+#include "core/options.h"
 #include "common/stand_in_pilot.h"
-#include "entities/settings.h"
-#include "entities/ship.h"
-#include "fx/water.h"
-#include "game/in_game.h"
-#include "gfx/image.h"
+#include "core/settings.h"
+#include "simulation/entities/ship.h"
+#include "simulation/fx/water.h"
+#include "simulation/game/in_game.h"
+#include "rendering/gfx/image.h"
 
 #include <cstdio>
 #include <string>

@@ -2,12 +2,12 @@
 #include "attempt.h"
 
 #include "app/driver.h"
-#include "app/game_state.h"
-#include "app/options.h"
-#include "entities/settings.h"
-#include "fx/bubbles.h"
-#include "fx/explosion.h"
-#include "game/in_game.h"
+#include "core/game_state.h"
+#include "core/options.h"
+#include "core/settings.h"
+#include "simulation/fx/bubbles.h"
+#include "simulation/fx/explosion.h"
+#include "simulation/game/in_game.h"
 #include "pilot.h"
 #include "util/rand.h"
 

@@ -13,7 +13,7 @@
 // every run. Needs an X display (xvfb-run works).
 #include "app/driver.h"
 #include "attempt.h"
-#include "game/levels.h"
+#include "simulation/game/levels.h"
 #include "pilot.h"
 #include "report.h"
 

@@ -1,11 +1,11 @@
 #include "common/bench.h"
 
 #include "app/driver.h"
-#include "app/game_state.h"
-#include "app/options.h"
-#include "entities/settings.h"
-#include "game/in_game.h"
-#include "game/levels.h"
+#include "core/game_state.h"
+#include "core/options.h"
+#include "core/settings.h"
+#include "simulation/game/in_game.h"
+#include "simulation/game/levels.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 // speed and disturbs the water where it goes, as the ship's movement does.
 #pragma once
 
-#include "entities/ship.h"
-#include "fx/water.h"
+#include "simulation/entities/ship.h"
+#include "simulation/fx/water.h"
 
 #include <cmath>
 

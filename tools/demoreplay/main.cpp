@@ -8,9 +8,9 @@
 // playback depends on nothing but the recording and the program.
 #include "app/demo.h"
 #include "app/driver.h"
-#include "app/dump.h"
-#include "app/game_state.h"
-#include "gfx/image.h"
+#include "simulation/game/dump.h"
+#include "core/game_state.h"
+#include "rendering/gfx/image.h"
 #include "ui/front_end.h"
 
 #include <cstdint>

@@ -10,14 +10,14 @@
 // takes over the ship is kept from harm (god mode) so the script runs the
 // same every time. Needs an X display (xvfb-run works).
 #include "app/driver.h"
-#include "app/game_state.h"
-#include "app/options.h"
+#include "core/game_state.h"
+#include "core/options.h"
 #include "common/shots.h"
-#include "entities/foe.h"
-#include "entities/settings.h"
-#include "entities/ship.h"
-#include "fx/explosion.h"
-#include "game/in_game.h"
+#include "simulation/entities/foe.h"
+#include "core/settings.h"
+#include "simulation/entities/ship.h"
+#include "simulation/fx/explosion.h"
+#include "simulation/game/in_game.h"
 #include "pilot.h"
 
 #include <cmath>

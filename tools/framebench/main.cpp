@@ -12,14 +12,14 @@
 // circle and disturbs the water as its movement does. Run it under Xvfb with
 // LIBGL_ALWAYS_SOFTWARE=1 for the software renderer.
 #include "app/driver.h"
-#include "app/game_state.h"
-#include "app/options.h"
+#include "core/game_state.h"
+#include "core/options.h"
 #include "common/bench.h"
 #include "common/stand_in_pilot.h"
-#include "entities/settings.h"
-#include "entities/ship.h"
-#include "fx/water.h"
-#include "game/in_game.h"
+#include "core/settings.h"
+#include "simulation/entities/ship.h"
+#include "simulation/fx/water.h"
+#include "simulation/game/in_game.h"
 
 #include <GL/glew.h>
 #include <algorithm>

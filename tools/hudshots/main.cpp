@@ -3,12 +3,12 @@
 // OUT_DIR: the get-ready banner, a wave in play, a wave cleared, the level
 // table and the game-over table. Needs an X display (xvfb-run works).
 #include "app/driver.h"
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "common/shots.h"
-#include "entities/ship.h"
-#include "game/in_game.h"
-#include "game/scoring.h"
-#include "gfx/image.h"
+#include "simulation/entities/ship.h"
+#include "simulation/game/in_game.h"
+#include "simulation/game/scoring.h"
+#include "rendering/gfx/image.h"
 
 #include <cstdio>
 #include <string>

@@ -5,9 +5,9 @@
 // the pause menu over a game, the name entry after a high score, and the
 // credits. Needs an X display (xvfb-run works).
 #include "app/driver.h"
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "common/shots.h"
-#include "game/in_game.h"
+#include "simulation/game/in_game.h"
 #include "ui/front_end.h"
 #include "ui/menu.h"
 

@@ -15,12 +15,12 @@
 // an X display (xvfb-run works). The recordings are made in a scratch
 // folder and removed, or kept in RECORDINGS when it is given.
 #include "app/driver.h"
-#include "app/game_state.h"
-#include "app/options.h"
+#include "core/game_state.h"
+#include "core/options.h"
 #include "audio/audio.h"
 #include "common/loudness.h"
-#include "entities/settings.h"
-#include "game/in_game.h"
+#include "core/settings.h"
+#include "simulation/game/in_game.h"
 #include "pilot.h"
 
 #include <chrono>

@@ -3,15 +3,15 @@
 #include "pilot.h"
 
 #include "app/driver.h"
-#include "app/options.h"
-#include "entities/arena.h"
-#include "entities/bomb.h"
-#include "entities/foe.h"
-#include "entities/powerup.h"
-#include "entities/settings.h"
-#include "entities/ship.h"
-#include "game/in_game.h"
-#include "game/levels.h"
+#include "core/options.h"
+#include "simulation/entities/arena.h"
+#include "simulation/entities/bomb.h"
+#include "simulation/entities/foe.h"
+#include "simulation/entities/powerup.h"
+#include "core/settings.h"
+#include "simulation/entities/ship.h"
+#include "simulation/game/in_game.h"
+#include "simulation/game/levels.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -10,19 +10,19 @@
 // that homing missiles fly long enough to grow their 15-node trails.
 // Needs an X display (xvfb-run works).
 #include "app/driver.h"
-#include "app/game_state.h"
-#include "app/input.h"
-#include "app/options.h"
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/options.h"
 #include "common/bench.h"
-#include "entities/bomb.h"
-#include "entities/laser.h"
-#include "entities/missile.h"
-#include "entities/powerup.h"
-#include "entities/settings.h"
-#include "entities/ship.h"
-#include "game/in_game.h"
-#include "game/levels.h"
-#include "gfx/particle.h"
+#include "simulation/entities/bomb.h"
+#include "simulation/entities/laser.h"
+#include "simulation/entities/missile.h"
+#include "simulation/entities/powerup.h"
+#include "core/settings.h"
+#include "simulation/entities/ship.h"
+#include "simulation/game/in_game.h"
+#include "simulation/game/levels.h"
+#include "simulation/fx/particle.h"
 
 #include <algorithm>
 #include <chrono>

@@ -6,14 +6,14 @@
 // cannon, homing trails and laser beams, bombs, power-ups on the field and
 // a pickup and the ship's explosion. Needs an X display (xvfb-run works).
 #include "app/driver.h"
-#include "app/game_state.h"
-#include "app/options.h"
+#include "core/game_state.h"
+#include "core/options.h"
 #include "common/shots.h"
-#include "entities/bomb.h"
-#include "entities/powerup.h"
-#include "entities/settings.h"
-#include "entities/ship.h"
-#include "game/in_game.h"
+#include "simulation/entities/bomb.h"
+#include "simulation/entities/powerup.h"
+#include "core/settings.h"
+#include "simulation/entities/ship.h"
+#include "simulation/game/in_game.h"
 
 #include <SDL/SDL.h>
 #include <cstdio>

@@ -2,8 +2,8 @@
 #include "states_support.h"
 
 #include "app/driver.h"
-#include "app/game_state.h"
-#include "game/in_game.h"
+#include "core/game_state.h"
+#include "simulation/game/in_game.h"
 #include "ui/credits.h"
 #include "ui/front_end.h"
 

@@ -5,10 +5,10 @@
 
 #include "app/display.h"
 #include "app/driver.h"
-#include "app/game_state.h"
-#include "app/options.h"
-#include "gfx/gl_util.h"
-#include "ui/font_render.h"
+#include "core/game_state.h"
+#include "core/options.h"
+#include "rendering/gfx/gl_util.h"
+#include "rendering/text/font_render.h"
 #include "ui/front_end.h"
 #include "ui/menu.h"
 

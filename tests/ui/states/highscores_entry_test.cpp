@@ -3,9 +3,9 @@
 
 #include "app/display.h"
 #include "app/driver.h"
-#include "app/game_state.h"
-#include "app/options.h"
-#include "game/in_game.h"
+#include "core/game_state.h"
+#include "core/options.h"
+#include "simulation/game/in_game.h"
 #include "ui/front_end.h"
 #include "ui/highscores.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/display.h"
 #include "test_support.h"
-#include "ui/font_render.h"
+#include "rendering/text/font_render.h"
 #include "ui/menu.h"
 
 #include <SDL/SDL.h>

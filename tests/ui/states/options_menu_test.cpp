@@ -4,8 +4,8 @@
 
 #include "app/display.h"
 #include "app/driver.h"
-#include "app/game_state.h"
-#include "app/options.h"
+#include "core/game_state.h"
+#include "core/options.h"
 #include "ui/front_end.h"
 #include "ui/menu.h"
 #include "ui/options_menu.h"

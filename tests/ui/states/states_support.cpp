@@ -3,8 +3,8 @@
 
 #include "app/display.h"
 #include "app/driver.h"
-#include "app/game_state.h"
-#include "app/input.h"
+#include "core/game_state.h"
+#include "core/input.h"
 #include "test_support.h"
 #include "ui/front_end.h"
 #include "ui/menu.h"

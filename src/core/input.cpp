@@ -1,0 +1,142 @@
+// Key bitmap, mouse events, pad bits, control bits and the aim point.
+#include "core/input.h"
+
+#include "core/options.h"
+
+#include <GL/glu.h>
+#include <SDL/SDL.h>
+#include <cstring>
+
+uint8_t key_state[KEY_STATE_BYTES];
+uint8_t prev_key_state[KEY_STATE_BYTES];
+pass_mouse_events pass_mouse;
+int mouse_x, mouse_y;
+unsigned pad_bits, prev_pad_bits;
+unsigned control_bits;
+float aim_x, aim_y;
+
+namespace {
+
+// Keys that went down during this pass, even if they came up again before the
+// pass sampled the bitmap: a quick tap on a slow frame still counts.
+uint8_t key_went_down[KEY_STATE_BYTES];
+
+void set_bit(uint8_t *bitmap, int key, bool on) {
+    if (key < 0 || key >= NUM_KEY_SYMBOLS)
+        return;
+    const uint8_t mask = static_cast<uint8_t>(1u << (key % 8));
+    if (on)
+        bitmap[key / 8] |= mask;
+    else
+        bitmap[key / 8] &= static_cast<uint8_t>(~mask);
+}
+
+int bit_of(const uint8_t *bitmap, int key) {
+    if (key < 0 || key >= NUM_KEY_SYMBOLS)
+        return 0;
+    return (bitmap[key / 8] >> (key % 8)) & 1;
+}
+
+void take_mouse_position(int x, int y) {
+    pass_mouse.x = x;
+    pass_mouse.y = y;
+}
+
+} // namespace
+
+void input_init() {
+    control_bits = 0;
+    aim_x = aim_y = 0.f;
+}
+
+void input_begin_pass() {
+    pass_mouse = {};
+    std::memset(key_went_down, 0, sizeof key_went_down);
+}
+
+int input_collect_event(const SDL_Event *event) {
+    switch (event->type) {
+    case SDL_KEYDOWN:
+        set_bit(key_state, event->key.keysym.sym, true);
+        set_bit(key_went_down, event->key.keysym.sym, true);
+        break;
+    case SDL_KEYUP:
+        set_bit(key_state, event->key.keysym.sym, false);
+        break;
+    case SDL_MOUSEMOTION:
+        pass_mouse.moved = 1;
+        take_mouse_position(event->motion.x, event->motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        control_bits |= MOUSE_FIRE;
+        pass_mouse.button_down = 1;
+        take_mouse_position(event->button.x, event->button.y);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        control_bits &= ~MOUSE_FIRE;
+        pass_mouse.button_up = 1;
+        take_mouse_position(event->button.x, event->button.y);
+        break;
+    case SDL_QUIT:
+        return 1;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void input_read_pad(const int16_t *axes, int count) {
+    pad_bits = 0;
+    for (int a = 0; a < count && a < NUM_PAD_AXES; a++) {
+        if (axes[a] > PAD_AXIS_THRESHOLD)
+            pad_bits |= 1u << (2 * a);
+        if (axes[a] <= -(PAD_AXIS_THRESHOLD + 1))
+            pad_bits |= 1u << (2 * a + 1);
+    }
+}
+
+int input_key_down(int key) { return bit_of(key_state, key); }
+
+int input_key_newly_pressed(int key) {
+    return (bit_of(key_state, key) || bit_of(key_went_down, key)) && !bit_of(prev_key_state, key);
+}
+
+int input_pad_newly_set(int bit) {
+    const unsigned mask = 1u << bit;
+    return (pad_bits & mask) && !(prev_pad_bits & mask);
+}
+
+void input_map_controls(const options_record *record) {
+    control_bits &= ~0xFFu;
+    for (int i = 0; i < NUM_CONTROLS; i++) {
+        bool on;
+        if (record->control_type == CONTROL_DUAL_ANALOG) {
+            const int bit = record->pad_sticks[i];
+            on = bit >= 0 && bit < NUM_PAD_BITS && (pad_bits >> bit) & 1u;
+        } else {
+            on = bit_of(key_state, record->pad_keysyms[i]);
+        }
+        if (on)
+            control_bits |= 1u << i;
+    }
+    prev_pad_bits = pad_bits;
+    std::memcpy(prev_key_state, key_state, sizeof key_state);
+}
+
+void update_aim_point() {
+    GLint viewport[4];
+    GLdouble model_view[16], projection[16];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetDoublev(GL_MODELVIEW_MATRIX, model_view);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+
+    const GLdouble x = mouse_x;
+    const GLdouble y = viewport[3] - mouse_y - 1;
+    GLdouble nx, ny, nz, fx, fy, fz;
+    gluUnProject(x, y, 0.0, model_view, projection, viewport, &nx, &ny, &nz);
+    gluUnProject(x, y, 1.0, model_view, projection, viewport, &fx, &fy, &fz);
+
+    const GLdouble t = -nz / (fz - nz);
+    aim_x = static_cast<float>(nx + t * (fx - nx));
+    aim_y = static_cast<float>(ny + t * (fy - ny));
+}

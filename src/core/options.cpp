@@ -1,0 +1,127 @@
+// The options record and its file: one key table serves reading and writing.
+#include "core/options.h"
+
+#include "util/safe_file.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+options_record options;
+
+namespace {
+
+constexpr int NUM_KEYS = 20;
+constexpr int LINE_BUFFER = 256;
+constexpr int NUM_KEY_SYMBOLS = 323;
+constexpr int NUM_PAD_BITS = 14;
+
+struct option_key {
+    const char *name;
+    int32_t options_record::*field;      // a plain field, or
+    int32_t (options_record::*array)[8]; // an entry of one of the two arrays
+    int index;
+};
+
+constexpr option_key KEY_TABLE[NUM_KEYS] = {
+    {"control-type", &options_record::control_type, nullptr, 0},
+    {"pad-keysyms-0", nullptr, &options_record::pad_keysyms, 0},
+    {"pad-keysyms-1", nullptr, &options_record::pad_keysyms, 1},
+    {"pad-keysyms-2", nullptr, &options_record::pad_keysyms, 2},
+    {"pad-keysyms-3", nullptr, &options_record::pad_keysyms, 3},
+    {"pad-keysyms-4", nullptr, &options_record::pad_keysyms, 4},
+    {"pad-keysyms-5", nullptr, &options_record::pad_keysyms, 5},
+    {"pad-keysyms-6", nullptr, &options_record::pad_keysyms, 6},
+    {"pad-keysyms-7", nullptr, &options_record::pad_keysyms, 7},
+    {"pad-sticks-0", nullptr, &options_record::pad_sticks, 0},
+    {"pad-sticks-1", nullptr, &options_record::pad_sticks, 1},
+    {"pad-sticks-2", nullptr, &options_record::pad_sticks, 2},
+    {"pad-sticks-3", nullptr, &options_record::pad_sticks, 3},
+    {"pad-sticks-4", nullptr, &options_record::pad_sticks, 4},
+    {"pad-sticks-5", nullptr, &options_record::pad_sticks, 5},
+    {"pad-sticks-6", nullptr, &options_record::pad_sticks, 6},
+    {"pad-sticks-7", nullptr, &options_record::pad_sticks, 7},
+    {"fullscreen-enabled", &options_record::fullscreen_enabled, nullptr, 0},
+    {"resolution", &options_record::resolution, nullptr, 0},
+    {"water-detail", &options_record::water_detail, nullptr, 0},
+};
+
+int32_t &field_of(options_record *record, const option_key &key) {
+    if (key.field)
+        return record->*key.field;
+    return (record->*key.array)[key.index];
+}
+
+constexpr int32_t DEFAULT_KEYSYMS[NUM_CONTROLS] = {119, 115, 97, 100, 273, 274, 276, 275};
+constexpr int32_t DEFAULT_STICKS[NUM_CONTROLS] = {3, 2, 1, 0, 9, 8, 7, 6};
+
+bool in_range(int32_t value, int32_t count) { return value >= 0 && value < count; }
+
+// Splits at spaces into the first two words; false if there is no second word.
+bool split_words(char *line, char **key, char **value) {
+    char *save = nullptr;
+    *key = strtok_r(line, " ", &save);
+    *value = *key ? strtok_r(nullptr, " ", &save) : nullptr;
+    return *value != nullptr;
+}
+
+} // namespace
+
+int options_read(options_record *record, const char *path) {
+    FILE *file = std::fopen(path, "r");
+    if (!file)
+        return 0;
+    char line[LINE_BUFFER];
+    while (std::fgets(line, sizeof line, file)) {
+        line[std::strcspn(line, "\n")] = '\0';
+        char *key, *value;
+        if (!split_words(line, &key, &value))
+            continue;
+        char *end;
+        long number = std::strtol(value, &end, 10);
+        if (end == value)
+            continue;
+        for (const option_key &entry : KEY_TABLE)
+            if (std::strcmp(entry.name, key) == 0)
+                field_of(record, entry) = static_cast<int32_t>(number);
+    }
+    std::fclose(file);
+    return 1;
+}
+
+void options_write(const options_record *record, const char *path) {
+    FILE *file = safe_file_begin(path);
+    options_record copy = *record;
+    for (const option_key &entry : KEY_TABLE)
+        std::fprintf(file, "%s %d\n", entry.name, field_of(&copy, entry));
+    safe_file_commit(file, path);
+}
+
+void options_set_defaults(options_record *record) {
+    record->control_type = CONTROL_KEYBOARD_MOUSE;
+    for (int i = 0; i < NUM_CONTROLS; i++) {
+        record->pad_keysyms[i] = DEFAULT_KEYSYMS[i];
+        record->pad_sticks[i] = DEFAULT_STICKS[i];
+    }
+    record->fullscreen_enabled = 1;
+    record->resolution = 1;
+    record->water_detail = 2;
+}
+
+void options_sanitize(options_record *record) {
+    options_record defaults;
+    options_set_defaults(&defaults);
+    if (!in_range(record->control_type, 3))
+        record->control_type = defaults.control_type;
+    if (!in_range(record->resolution, NUM_RESOLUTIONS))
+        record->resolution = defaults.resolution;
+    if (!in_range(record->water_detail, 3))
+        record->water_detail = defaults.water_detail;
+    for (int i = 0; i < NUM_CONTROLS; i++) {
+        if (!in_range(record->pad_keysyms[i], NUM_KEY_SYMBOLS))
+            record->pad_keysyms[i] = defaults.pad_keysyms[i];
+        // -1 is a control the player left without a pad direction ("None").
+        if (record->pad_sticks[i] != NO_PAD_BIT && !in_range(record->pad_sticks[i], NUM_PAD_BITS))
+            record->pad_sticks[i] = defaults.pad_sticks[i];
+    }
+}

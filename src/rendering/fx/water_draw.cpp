@@ -1,0 +1,308 @@
+// The water's frame: the backdrop rendered into a square texture through a
+// projection whose section at z = 0 is exactly the water square, then the
+// backdrop on screen and, masked to the arena, the sheet of strips that
+// shows the texture bent by the ripples with the environment map on top.
+// The texture is filled through a framebuffer object, or, where the driver
+// has none, copied from the corner of the window's back buffer.
+#include "simulation/fx/water.h"
+
+#include "app/display.h"
+#include "core/options.h"
+#include "simulation/entities/arena.h"
+#include "core/settings.h"
+#include "simulation/fx/background.h"
+#include "simulation/game/in_game.h"
+#include "simulation/game/levels.h"
+#include "rendering/gfx/gl_util.h"
+#include "rendering/gfx/shader.h"
+
+#include <GL/glew.h>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int F = WATER_FINE;
+constexpr int TARGET_SIZES[3] = {128, 256, 512};  // pixels on a side, by water detail
+constexpr float CELL = 2.f * WATER_HALF_SIZE / F; // world units between sheet vertices
+constexpr int STRIPS = F - 1;
+constexpr int STRIP_VERTICES = 2 * (F - 1);
+constexpr int STRIP_CELLS = F - 2;                     // quads along a strip
+constexpr float NEAR_PLANE = 0.1f, FAR_PLANE = 5000.f; // world units, as the window's projection
+constexpr float FILTER_MARGIN_TEXELS = 2.f;
+
+int envmap_texture = 0;
+int target_size = 0;
+bool target_uses_fbo = false;
+GLuint target_texture = 0, framebuffer = 0, depth_buffer = 0;
+
+// The sheet's vertices never move; only their texture coordinates change.
+vec2 sheet_positions[F * F];
+GLushort strip_indices[STRIPS][STRIP_VERTICES];
+GLsizei strip_counts[STRIPS];
+const GLvoid *strip_starts[STRIPS];
+bool sheet_built = false;
+
+void build_sheet() {
+    for (int k = 0; k < F; k++)
+        for (int i = 0; i < F; i++)
+            sheet_positions[k * F + i] = {-WATER_HALF_SIZE + CELL * k, -WATER_HALF_SIZE + CELL * i};
+    for (int k = 0; k < STRIPS; k++)
+        for (int i = 0; i < F - 1; i++) {
+            strip_indices[k][2 * i] = static_cast<GLushort>(k * F + i);
+            strip_indices[k][2 * i + 1] = static_cast<GLushort>((k + 1) * F + i);
+        }
+    sheet_built = true;
+}
+
+// Without framebuffer objects the target is drawn in the window's corner, so
+// it can be no larger than the window.
+int target_size_for_detail() {
+    int size = TARGET_SIZES[options.water_detail];
+    if (!target_uses_fbo)
+        while (size > screen_width || size > screen_height)
+            size /= 2;
+    return size;
+}
+
+// Off-axis perspective from the camera whose section at z = 0 is the water
+// square: (x, y, 0) lands at ((x + 7.2) / 14.4, (y + 7.2) / 14.4) of the target.
+void load_target_projection() {
+    const float cx = gc.cam_x, cy = gc.cam_y, cz = gc.cam_z;
+    const float g = cz / -WATER_HALF_SIZE;
+    const float depth_scale = -(FAR_PLANE + NEAR_PLANE) / (FAR_PLANE - NEAR_PLANE);
+    const float depth_offset = -2.f * FAR_PLANE * NEAR_PLANE / (FAR_PLANE - NEAR_PLANE);
+    // Column by column.
+    // clang-format off
+    const GLfloat m[16] = {g, 0.f, 0.f, 0.f,
+                           0.f, g, 0.f, 0.f,
+                           cx / WATER_HALF_SIZE, cy / WATER_HALF_SIZE, depth_scale, -1.f,
+                           0.f, 0.f, depth_offset, 0.f};
+    // clang-format on
+    glLoadMatrixf(m);
+}
+
+// The cells of the sheet under the arena, one more on every side: only
+// their pixels can pass the mask, so the rest of the sheet need not be drawn.
+struct cell_range {
+    int first_strip, last_strip; // k, along world x
+    int first_cell, last_cell;   // i, along world y
+};
+
+cell_range arena_cells() {
+    float min_x = current_arena->verts[0].x, max_x = min_x;
+    float min_y = current_arena->verts[0].y, max_y = min_y;
+    for (int v = 1; v < current_arena->num_verts; v++) {
+        min_x = std::min(min_x, current_arena->verts[v].x);
+        max_x = std::max(max_x, current_arena->verts[v].x);
+        min_y = std::min(min_y, current_arena->verts[v].y);
+        max_y = std::max(max_y, current_arena->verts[v].y);
+    }
+    auto cell_of = [](float w, int offset, int last) {
+        return std::clamp(static_cast<int>(std::floor((w + WATER_HALF_SIZE) / CELL)) + offset, 0,
+                          last);
+    };
+    return {cell_of(min_x, -1, STRIPS - 1), cell_of(max_x, 1, STRIPS - 1),
+            cell_of(min_y, -1, STRIP_CELLS - 1), cell_of(max_y, 1, STRIP_CELLS - 1)};
+}
+
+// The part of the target the sheet can sample this frame: every sample lies
+// between the scene coordinates of its triangle's corners, widened by what a
+// linear filter reaches. Near the texture's edges the repeat wrap could reach
+// the far side, so there the whole side is kept. Rendering only this part
+// changes no texel the sheet samples.
+void sampled_region(const cell_range &cells, int *x, int *y, int *width, int *height) {
+    const vec2 *coords = water_scene_coords();
+    float s0 = 1.f, s1 = 0.f, t0 = 1.f, t1 = 0.f;
+    for (int k = cells.first_strip; k <= cells.last_strip + 1; k++)
+        for (int i = cells.first_cell; i <= cells.last_cell + 1; i++) {
+            const vec2 c = coords[k * F + i];
+            s0 = std::min(s0, c.x);
+            s1 = std::max(s1, c.x);
+            t0 = std::min(t0, c.y);
+            t1 = std::max(t1, c.y);
+        }
+    auto span = [](float low, float high, int *start, int *length) {
+        const float first = std::floor(low * target_size) - FILTER_MARGIN_TEXELS;
+        const float last = std::ceil(high * target_size) + FILTER_MARGIN_TEXELS;
+        if (first < 0.f || last > target_size || first > last) {
+            *start = 0;
+            *length = target_size;
+        } else {
+            *start = static_cast<int>(first);
+            *length = static_cast<int>(last) - *start;
+        }
+    };
+    span(s0, s1, x, width);
+    span(t0, t1, y, height);
+}
+
+void render_target(int level, const cell_range &cells) {
+    if (target_uses_fbo)
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+    glViewport(0, 0, target_size, target_size);
+    int x, y, width, height;
+    sampled_region(cells, &x, &y, &width, &height);
+    glPushAttrib(GL_SCISSOR_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    load_target_projection();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslatef(gc.cam_x, gc.cam_y, gc.cam_z);
+    lights_setup();
+    backdrop_orientation();
+    glClearColor(0.f, 0.f, 0.f, 0.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    background_draw(level, 0.f, 1);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+
+    if (target_uses_fbo) {
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, target_texture);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x, y, x, y, width, height);
+    }
+}
+
+// Stencil 1 inside the arena. Depth plays no part: the mask only marks pixels.
+void mask_to_arena() {
+    glEnable(GL_STENCIL_TEST);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glStencilFunc(GL_ALWAYS, 1, 1);
+    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    arena_draw_fill(current_arena);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void draw_sheet(const cell_range &cells) {
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, target_texture);
+    glActiveTextureARB(GL_TEXTURE1_ARB);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture_gl_id(envmap_texture));
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glDisable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glShadeModel(GL_FLAT);
+    glDisable(GL_CULL_FACE);
+    glColor4fv(options.general->water_color);
+
+    glClientActiveTextureARB(GL_TEXTURE0_ARB);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, 0, water_scene_coords());
+    glClientActiveTextureARB(GL_TEXTURE1_ARB);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, 0, water_env_coords());
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, sheet_positions);
+    // The strips under the arena, in one call where the driver can.
+    const int strips = cells.last_strip - cells.first_strip + 1;
+    for (int k = cells.first_strip; k <= cells.last_strip; k++) {
+        strip_counts[k] = 2 * (cells.last_cell - cells.first_cell + 2);
+        strip_starts[k] = &strip_indices[k][2 * cells.first_cell];
+    }
+    if (glMultiDrawElements) {
+        glMultiDrawElements(GL_TRIANGLE_STRIP, &strip_counts[cells.first_strip], GL_UNSIGNED_SHORT,
+                            &strip_starts[cells.first_strip], strips);
+    } else {
+        for (int k = cells.first_strip; k <= cells.last_strip; k++)
+            glDrawElements(GL_TRIANGLE_STRIP, strip_counts[k], GL_UNSIGNED_SHORT, strip_starts[k]);
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glClientActiveTextureARB(GL_TEXTURE0_ARB);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+} // namespace
+
+void water_init() {
+    if (!envmap_texture)
+        envmap_texture = texture_load_png("envmap.png");
+    if (!sheet_built)
+        build_sheet();
+    target_uses_fbo = options.general->has_fbo != 0;
+    target_size = target_size_for_detail();
+
+    if (target_uses_fbo) {
+        glGenFramebuffersEXT(1, &framebuffer);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+        glGenRenderbuffersEXT(1, &depth_buffer);
+        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, depth_buffer);
+        glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, target_size,
+                                 target_size);
+    }
+
+    glGenTextures(1, &target_texture);
+    glBindTexture(GL_TEXTURE_2D, target_texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target_size, target_size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+
+    if (target_uses_fbo) {
+        glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
+                                  target_texture, 0);
+        glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT,
+                                     GL_RENDERBUFFER_EXT, depth_buffer);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    }
+}
+
+void water_release() {
+    glDeleteTextures(1, &target_texture);
+    target_texture = 0;
+    if (target_uses_fbo) {
+        glDeleteFramebuffersEXT(1, &framebuffer);
+        glDeleteRenderbuffersEXT(1, &depth_buffer);
+        framebuffer = depth_buffer = 0;
+    }
+    target_size = 0;
+}
+
+void water_draw() {
+    const int level = gc.cur_level;
+    const cell_range cells = arena_cells();
+    render_target(level, cells);
+
+    glViewport(0, 0, screen_width, screen_height);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    mask_to_arena();
+    // The sheet is opaque and covers the whole arena, so the backdrop is
+    // only drawn where the sheet will not be: the same picture for a good
+    // deal less filling. (Without a stencil buffer the test always passes.)
+    glStencilFunc(GL_NOTEQUAL, 1, 1);
+    glPushMatrix();
+    backdrop_orientation();
+    background_draw(level, backdrop_fade(), 1);
+    glPopMatrix();
+    glStencilFunc(GL_EQUAL, 1, 1);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    draw_sheet(cells);
+    glPopAttrib();
+    glPopAttrib();
+}
+
+int water_target_size() {
+    return target_size;
+}
+unsigned water_target_texture() {
+    return target_texture;
+}

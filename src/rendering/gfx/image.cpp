@@ -1,0 +1,148 @@
+// PNG decoding through libpng into RGBA images, and the encoding back.
+#include "rendering/gfx/image.h"
+
+#include "util/fatal.h"
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <png.h>
+
+namespace {
+
+// Converts one stored row into RGBA pixels, keeping the high byte of 16-bit samples.
+void convert_row(uint8_t *out, const uint8_t *row, int width, int channels, int bit_depth) {
+    const int step = bit_depth == 8 ? 1 : 2;
+    for (int x = 0; x < width; x++) {
+        const uint8_t *pixel = row + x * channels * step;
+        out[4 * x + 0] = pixel[0];
+        out[4 * x + 1] = pixel[step];
+        out[4 * x + 2] = pixel[2 * step];
+        out[4 * x + 3] = channels == 4 ? pixel[3 * step] : 255;
+    }
+}
+
+// Everything that needs cleaning up when libpng jumps out with an error.
+struct png_reader {
+    FILE *file = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+
+    ~png_reader() {
+        if (png)
+            png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        if (file)
+            std::fclose(file);
+    }
+};
+
+// Reads the whole file with no transforms; returns false if libpng reported an error.
+bool read_png(png_reader *reader) {
+    if (setjmp(png_jmpbuf(reader->png)))
+        return false;
+    png_init_io(reader->png, reader->file);
+    png_read_png(reader->png, reader->info, PNG_TRANSFORM_IDENTITY, nullptr);
+    return true;
+}
+
+} // namespace
+
+image *image_new(int width, int height) {
+    image *img = new image;
+    img->width = width;
+    img->height = height;
+    img->bits = new uint32_t[static_cast<size_t>(width) * static_cast<size_t>(height)]();
+    return img;
+}
+
+image *image_make_from_png(const char *path) {
+    png_reader reader;
+    reader.file = std::fopen(path, "rb");
+    if (!reader.file)
+        fatal_error("image_make_from_png: failed to open `%s': %s", path, std::strerror(errno));
+
+    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!reader.png)
+        fatal_error("png_create_read_struct");
+    reader.info = png_create_info_struct(reader.png);
+    if (!reader.info)
+        fatal_error("png_create_info_struct");
+    if (!read_png(&reader))
+        fatal_error("png error");
+
+    const int color_type = png_get_color_type(reader.png, reader.info);
+    const int bit_depth = png_get_bit_depth(reader.png, reader.info);
+    int channels;
+    if (color_type == PNG_COLOR_TYPE_RGB_ALPHA) {
+        if (bit_depth != 8)
+            GAME_ASSERT(bit_depth == 16);
+        channels = 4;
+    } else if (color_type == PNG_COLOR_TYPE_RGB) {
+        channels = 3;
+    } else {
+        fatal_error("invalid color type");
+    }
+
+    const int width = static_cast<int>(png_get_image_width(reader.png, reader.info));
+    const int height = static_cast<int>(png_get_image_height(reader.png, reader.info));
+    png_bytepp rows = png_get_rows(reader.png, reader.info);
+    image *img = image_new(width, height);
+    for (int y = 0; y < height; y++)
+        convert_row(reinterpret_cast<uint8_t *>(img->bits + static_cast<size_t>(y) * width),
+                    rows[y], width, channels, bit_depth);
+    return img;
+}
+
+void image_free(image *img) {
+    if (!img)
+        return;
+    delete[] img->bits;
+    delete img;
+}
+
+namespace {
+
+// Everything that needs cleaning up when libpng jumps out with an error.
+struct png_writer {
+    FILE *file = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+
+    ~png_writer() {
+        if (png)
+            png_destroy_write_struct(&png, info ? &info : nullptr);
+        if (file)
+            std::fclose(file);
+    }
+};
+
+bool write_png(png_writer *writer, const image *img) {
+    if (setjmp(png_jmpbuf(writer->png)))
+        return false;
+    png_init_io(writer->png, writer->file);
+    png_set_IHDR(writer->png, writer->info, img->width, img->height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(writer->png, writer->info);
+    // The pixel words already hold R, G, B, A in memory order.
+    for (int y = 0; y < img->height; y++)
+        png_write_row(writer->png, reinterpret_cast<png_bytep>(&img->bits[static_cast<size_t>(y) * img->width]));
+    png_write_end(writer->png, nullptr);
+    return true;
+}
+
+} // namespace
+
+int image_write_png(const image *img, const char *path) {
+    png_writer writer;
+    writer.file = std::fopen(path, "wb");
+    if (!writer.file)
+        return 0;
+    writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!writer.png)
+        return 0;
+    writer.info = png_create_info_struct(writer.png);
+    if (!writer.info)
+        return 0;
+    return write_png(&writer, img) && std::fflush(writer.file) == 0 ? 1 : 0;
+}
