@@ -1,12 +1,16 @@
-// The demo recording: loading and checking "dump.bin", and playing it back.
+// The demo recording: loading and checking "dump.bin", and the demo state
+// that plays it back.
 #include "app/demo.h"
 
-#include "simulation/game/dump.h"
-#include "util/fatal.h"
+#include "core/game_state.h"
+#include "rendering/game/in_game_draw.h"
 #include "simulation/entities/bomb.h"
 #include "simulation/entities/laser.h"
 #include "simulation/entities/powerup.h"
+#include "simulation/fx/background.h"
 #include "simulation/fx/water.h"
+#include "simulation/game/dump.h"
+#include "util/fatal.h"
 
 #include <cerrno>
 #include <cstring>
@@ -71,7 +75,34 @@ size_t check_records(const uint8_t *bytes, size_t length) {
     return playable;
 }
 
+void demo_tick(const game_state_table *) {
+    if (demo_at_end()) {
+        enter_main_menu();
+        return;
+    }
+    background_update();
+    demo_play_tick();
+}
+
+void demo_draw(const game_state_table *) {
+    if (demo_position() > 0)
+        game_draw_replay();
+}
+
+// Any button, key or pad direction ends the demo.
+void demo_leave_position(const game_state_table *, int, int) {
+    enter_main_menu();
+}
+void demo_leave_key(const game_state_table *, int) {
+    enter_main_menu();
+}
+
 } // namespace
+
+const game_state_table demo_state = {
+    demo_tick,           demo_draw,      state_ignore_position, demo_leave_position,
+    demo_leave_position, demo_leave_key, demo_leave_key,
+};
 
 void demo_load() {
     struct stat info;

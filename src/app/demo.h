@@ -5,6 +5,11 @@
 
 #include <cstddef>
 
+struct game_state_table;
+
+// The attract mode: plays the recording tick by tick; any input leaves it.
+extern const game_state_table demo_state;
+
 // Start-up: reads "dump.bin" from the data folder and checks that it is a
 // whole number of well-formed tick records. A missing or unreadable file, or
 // one that is not, ends the program (naming the byte where the fault lies).

@@ -1,16 +1,14 @@
 // The deterministic driver: the main loop's passes fed from a script.
 #include "app/driver.h"
 
-#include "util/fatal.h"
-#include "core/input.h"
 #include "app/main.h"
+#include "app/platform.h"
+#include "core/input.h"
 #include "core/options.h"
 #include "rendering/gfx/image.h"
+#include "util/fatal.h"
 
-#include "app/display.h"
-
-#include <GL/glew.h>
-#include <SDL/SDL.h>
+#include <GL/gl.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -23,16 +21,17 @@ namespace {
 
 constexpr uint32_t CLOCK_START = 100000;
 
-std::deque<SDL_Event> pending;
+std::deque<input_event> pending;
 uint32_t clock_ms = CLOCK_START;
 int16_t axes[NUM_PAD_AXES];
 int axis_count = 0;
 main_loop_io io;
 std::string previous_directory;
 bool capturing = false;
+bool windowed = false;
 image *frame = nullptr;
 
-int script_poll(SDL_Event *event) {
+int script_poll(input_event *event) {
     if (pending.empty())
         return 0;
     *event = pending.front();
@@ -48,12 +47,7 @@ int script_axes(int16_t *out) {
     return axis_count;
 }
 
-void key_event(int type, int key) {
-    SDL_Event e{};
-    e.type = static_cast<Uint8>(type);
-    e.key.keysym.sym = static_cast<SDLKey>(key);
-    pending.push_back(e);
-}
+void no_drawing() {}
 
 // Keeps the frame before it is swapped away, when asked.
 void capture_and_swap() {
@@ -82,7 +76,7 @@ void capture_and_swap() {
 
 } // namespace
 
-void driver_start(const char *root, const options_record *forced) {
+void driver_start(const char *root, const options_record *forced, driver_mode mode) {
     options_record defaults{};
     if (!forced) {
         options_set_defaults(&defaults);
@@ -97,14 +91,16 @@ void driver_start(const char *root, const options_record *forced) {
     previous_directory = getcwd(cwd, sizeof cwd) ? cwd : ".";
     if (chdir(root) != 0)
         fatal_error("driver: cannot change into %s", root);
-    main_startup(nullptr, forced);
+    windowed = mode == DRIVER_WINDOW;
+    main_startup(nullptr, forced, windowed ? STARTUP_WINDOW : STARTUP_HEADLESS);
 
     io = sdl_loop_io;
     io.poll_event = script_poll;
     io.get_ticks = script_ticks;
     io.delay = script_delay;
     io.read_pad_axes = script_axes;
-    io.swap_buffers = capture_and_swap;
+    io.swap_buffers = windowed ? capture_and_swap : no_drawing;
+    io.clear_buffers = windowed ? io.clear_buffers : no_drawing;
     io.draw = 0;
     pending.clear();
     clock_ms = CLOCK_START;
@@ -120,8 +116,8 @@ void driver_stop() {
         fatal_error("driver: cannot change back into %s", previous_directory.c_str());
 }
 
-void driver_key_down(int key) { key_event(SDL_KEYDOWN, key); }
-void driver_key_up(int key) { key_event(SDL_KEYUP, key); }
+void driver_key_down(int key) { pending.push_back({INPUT_KEY_DOWN, key, 0, 0}); }
+void driver_key_up(int key) { pending.push_back({INPUT_KEY_UP, key, 0, 0}); }
 
 void driver_tap_key(int key) {
     driver_key_down(key);
@@ -129,21 +125,10 @@ void driver_tap_key(int key) {
     driver_key_up(key);
 }
 
-void driver_mouse_motion(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = static_cast<Uint16>(x);
-    e.motion.y = static_cast<Uint16>(y);
-    pending.push_back(e);
-}
+void driver_mouse_motion(int x, int y) { pending.push_back({INPUT_MOUSE_MOTION, 0, x, y}); }
 
 void driver_mouse_button(int down, int x, int y) {
-    SDL_Event e{};
-    e.type = static_cast<Uint8>(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP);
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = static_cast<Uint16>(x);
-    e.button.y = static_cast<Uint16>(y);
-    pending.push_back(e);
+    pending.push_back({down ? INPUT_MOUSE_BUTTON_DOWN : INPUT_MOUSE_BUTTON_UP, 0, x, y});
 }
 
 void driver_set_pad_axes(const int16_t *values, int count) {
@@ -152,7 +137,11 @@ void driver_set_pad_axes(const int16_t *values, int count) {
     std::memcpy(axes, values, sizeof(int16_t) * axis_count);
 }
 
-void driver_set_drawing(int on) { io.draw = on; }
+void driver_set_drawing(int on) {
+    if (on && !windowed)
+        fatal_error("driver: a headless game draws nothing");
+    io.draw = on;
+}
 
 void driver_set_capture(int on) { capturing = on != 0; }
 

@@ -9,10 +9,14 @@
 struct image;
 struct options_record;
 
+// Whether the driven game has a window to draw in (which needs an X display)
+// or runs headless: every module's data, no window, no OpenGL, no SDL.
+enum driver_mode : int { DRIVER_WINDOW, DRIVER_HEADLESS };
+
 // Starts the game from root (the folder that holds data/) with the given
 // options (the options file is neither read nor written), or with keyboard
-// controls in an 800 x 600 window when options is null. Needs an X display.
-void driver_start(const char *root, const options_record *options);
+// controls at 800 x 600 in a window when options is null.
+void driver_start(const char *root, const options_record *options, driver_mode mode);
 void driver_stop();
 
 // Input delivered with the next pass.
@@ -24,7 +28,8 @@ void driver_mouse_motion(int x, int y);
 void driver_mouse_button(int down, int x, int y);
 void driver_set_pad_axes(const int16_t *axes, int count);
 
-// Whether passes draw (and swap) their frame; off by default for speed.
+// Whether passes draw (and swap) their frame; off by default for speed, and
+// refused headless.
 void driver_set_drawing(int on);
 // Whether each drawn frame is kept, read back just before its swap; off by default.
 void driver_set_capture(int on);

@@ -2,46 +2,51 @@
 #include "app/main.h"
 
 #include "app/command_line.h"
-#include "core/data_folder.h"
-#include "app/display.h"
 #include "app/demo.h"
-#include "util/fatal.h"
-#include "core/game_state.h"
-#include "core/input.h"
-#include "core/options.h"
-#include "core/user_file.h"
+#include "app/platform.h"
+#include "app/state_switches.h"
 #include "app/yuv.h"
 #include "audio/audio.h"
-#include "simulation/entities/arena.h"
-#include "simulation/entities/bomb.h"
-#include "simulation/entities/foe.h"
-#include "simulation/entities/laser.h"
-#include "simulation/entities/missile.h"
-#include "simulation/entities/powerup.h"
+#include "core/data_folder.h"
+#include "core/display.h"
+#include "core/font.h"
+#include "core/game_state.h"
+#include "core/highscores.h"
+#include "core/input.h"
+#include "core/options.h"
 #include "core/settings.h"
-#include "simulation/entities/ship.h"
-#include "simulation/fx/background.h"
-#include "simulation/fx/bubbles.h"
-#include "simulation/fx/explosion.h"
-#include "simulation/fx/water.h"
+#include "core/user_file.h"
+#include "rendering/entities/arena_draw.h"
+#include "rendering/entities/bomb_draw.h"
+#include "rendering/entities/foe_draw.h"
+#include "rendering/entities/laser_draw.h"
+#include "rendering/entities/missile_draw.h"
+#include "rendering/entities/powerup_draw.h"
+#include "rendering/entities/ship_draw.h"
+#include "rendering/fx/background_draw.h"
+#include "rendering/fx/bubbles_draw.h"
+#include "rendering/fx/explosion_draw.h"
+#include "rendering/fx/particle_draw.h"
+#include "rendering/fx/water_draw.h"
 #include "rendering/game/hud.h"
+#include "rendering/gfx/display_draw.h"
+#include "rendering/gfx/gl_util.h"
+#include "rendering/gfx/shader.h"
+#include "rendering/text/font_render.h"
+#include "simulation/entities/ship.h"
+#include "simulation/fx/bubbles.h"
 #include "simulation/game/in_game.h"
 #include "simulation/game/levels.h"
-#include "rendering/gfx/cursor.h"
-#include "rendering/gfx/gl_util.h"
-#include "simulation/fx/particle.h"
-#include "rendering/gfx/shader.h"
 #include "ui/credits.h"
-#include "rendering/text/font_render.h"
 #include "ui/front_end.h"
-#include "ui/highscores.h"
+#include "ui/highscores_entry.h"
+#include "ui/highscores_table.h"
+#include "util/fatal.h"
 #include "util/rand.h"
 
 #include <GL/glew.h>
-#include <GL/glu.h>
 #include <SDL/SDL.h>
 #include <cstdio>
-
 
 namespace {
 
@@ -51,27 +56,11 @@ constexpr const char *SETTINGS_FILE = "settings.txt";
 constexpr const char *CURSOR_FILE = "cursor.png";
 
 uint32_t last_tick_time = 0;
-SDL_Joystick *joystick = nullptr;
 bool options_forced = false;
+bool windowed = false;
 
-int sdl_poll_event(SDL_Event *event) { return SDL_PollEvent(event); }
-uint32_t sdl_get_ticks() { return SDL_GetTicks(); }
-void sdl_delay(uint32_t ms) { SDL_Delay(ms); }
-
-int sdl_read_pad_axes(int16_t *axes) {
-    if (!joystick)
-        return 0;
-    SDL_JoystickUpdate();
-    int count = SDL_JoystickNumAxes(joystick);
-    if (count > NUM_PAD_AXES)
-        count = NUM_PAD_AXES;
-    for (int a = 0; a < count; a++)
-        axes[a] = SDL_JoystickGetAxis(joystick, a);
-    return count;
-}
-
+int sdl_read_pad_axes(int16_t *axes) { return platform_sdl_read_pad_axes(axes, NUM_PAD_AXES); }
 void gl_clear_buffers() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); }
-void sdl_swap_buffers() { SDL_GL_SwapBuffers(); }
 
 void dispatch_input() {
     if (pass_mouse.moved) {
@@ -96,12 +85,6 @@ void apply_switches(const command_line_switches *switches) {
     general->dump_stick = switches->dump_stick;
     general->playback_stick = switches->playback_stick;
     general->dump_yuv = switches->dump_yuv;
-}
-
-void open_joystick() {
-    joystick = nullptr;
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_NumJoysticks() > 0)
-        joystick = SDL_JoystickOpen(0);
 }
 
 bool extension_offered(const char *name) {
@@ -139,33 +122,51 @@ void report_extensions() {
     }
 }
 
-// Every module loads its resources, in an order that lets later ones use earlier ones.
-void load_modules() {
-    fonts_load();
-    shader_programs_load();
-    audio_init();
-    main_menu_init();
-    pause_menu_init();
-    highscores_load();
-    high_score_entry_init();
-    levels_load();
-    game_check_start();
-    arena_load();
-    foes_load();
-    ship_load();
-    powerups_load();
-    hud_init();
-    missiles_load();
-    bombs_load();
-    laser_load();
-    particles_init();
-    explosions_init();
-    background_init();
-    water_init();
-    bubbles_init();
-    demo_load();
+void set_cursor() { platform_set_cursor_from_png(CURSOR_FILE); }
+
+// Every module in its start-up order: what it needs to run, then what it
+// needs to be drawn. A later module may use what an earlier one loaded; a
+// headless start-up takes the first column only.
+struct module_start {
+    void (*load)();
+    void (*load_drawing)();
+};
+
+const module_start MODULES[] = {
+    {font_metrics_load, font_atlases_load},
+    {nullptr, shader_programs_load},
+    {audio_init, nullptr},
+    {main_menu_init, main_menu_load_logo},
+    {pause_menu_init, nullptr},
+    {highscores_load, highscores_table_init},
+    {high_score_entry_init, high_score_entry_load_keys},
+    {levels_load, nullptr},
+    {game_check_start, nullptr},
+    {nullptr, arena_load},
+    {settings_check_foes, foes_load},
+    {ship_bind_settings, ship_load},
+    {settings_check_powerups, powerups_load},
+    {nullptr, hud_init},
+    {settings_check_missiles, missiles_load},
+    {nullptr, bombs_load},
+    {nullptr, laser_load},
+    {nullptr, particles_init},
+    {nullptr, explosions_init},
+    {nullptr, background_init},
+    {nullptr, water_init},
+    {bubbles_init, bubbles_build},
+    {demo_load, nullptr},
     // The credits have nothing to load.
-    SDL_SetCursor(cursor_from_png(CURSOR_FILE));
+    {nullptr, set_cursor},
+};
+
+void load_modules(bool drawing) {
+    for (const module_start &m : MODULES) {
+        if (m.load)
+            m.load();
+        if (drawing && m.load_drawing)
+            m.load_drawing();
+    }
 }
 
 // SDL 1.2 on top of SDL 2 can draw the window through a framebuffer object of
@@ -189,7 +190,8 @@ void set_base_gl_state() {
 
 } // namespace
 
-void main_startup(const command_line_switches *switches, const options_record *forced_options) {
+void main_startup(const command_line_switches *switches, const options_record *forced_options,
+                  startup_mode mode) {
     data_folder_enter();
     input_init();
 
@@ -204,55 +206,65 @@ void main_startup(const command_line_switches *switches, const options_record *f
     if (switches)
         apply_switches(switches);
 
-    // OpenAL plays the sound; SDL's own audio is not needed, so a machine
-    // without an SDL audio driver still runs the game.
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) < 0 && SDL_Init(SDL_INIT_VIDEO) < 0)
-        fatal_error("SDL_Init: %s", SDL_GetError());
-    open_joystick();
+    windowed = mode == STARTUP_WINDOW;
+    if (windowed) {
+        platform_sdl_init();
+        platform_sdl_install();
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 1);
+        set_video_mode();
+        SDL_WM_SetCaption("Kelvaris", "Kelvaris");
 
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 1);
-    set_video_mode();
-    SDL_WM_SetCaption("Kelvaris", "Kelvaris");
+        const GLenum glew_status = glewInit();
+        if (glew_status != GLEW_OK)
+            fatal_error("glewInit failed: %s",
+                        reinterpret_cast<const char *>(glewGetErrorString(glew_status)));
+        if (!extension_offered("GL_ARB_multitexture"))
+            fatal_error("multitexture not supported");
+        bind_framebuffers_through_sdl();
+        report_extensions();
 
-    const GLenum glew_status = glewInit();
-    if (glew_status != GLEW_OK)
-        fatal_error("glewInit failed: %s", reinterpret_cast<const char *>(glewGetErrorString(glew_status)));
-    if (!extension_offered("GL_ARB_multitexture"))
-        fatal_error("multitexture not supported");
-    bind_framebuffers_through_sdl();
-    report_extensions();
-
-    set_base_gl_state();
-    setup_projection();
-    shader_context_create();
+        set_base_gl_state();
+        setup_projection();
+        shader_context_create();
+    } else {
+        // The size the window would have: the aim point is found through it.
+        screen_width = resolutions[options.resolution].width;
+        screen_height = resolutions[options.resolution].height;
+    }
     rand_seed(RANDOM_SEED);
 
-    load_modules();
+    load_modules(windowed);
 
+    state_switches_wire();
     enter_main_menu();
     running = 1;
-    main_loop_start(SDL_GetTicks());
+    main_loop_start(windowed ? platform_sdl_ticks() : 0);
 }
 
 void main_shutdown() {
     audio_shutdown();
-    background_release();
-    water_release();
-    bubbles_release();
-    foes_free();
-    shader_programs_destroy();
-    shader_context_destroy();
-    texture_table_free();
-    fonts_release_lists();
-    SDL_Quit();
+    if (windowed) {
+        background_release();
+        water_release();
+        bubbles_release();
+        foes_free();
+        shader_programs_destroy();
+        shader_context_destroy();
+        texture_table_free();
+        fonts_release_lists();
+        platform_sdl_quit();
+    }
+    state_switches_install(nullptr);
     if (!options_forced) {
         options_write(&options, user_file_path_to_write(OPTIONS_FILE).c_str());
         highscores_save();
     }
 }
 
-const main_loop_io sdl_loop_io = {sdl_poll_event,    sdl_get_ticks,    sdl_delay,
-                                  sdl_read_pad_axes, gl_clear_buffers, sdl_swap_buffers, 1};
+const main_loop_io sdl_loop_io = {platform_sdl_poll_event, platform_sdl_ticks,
+                                  platform_sdl_delay,     sdl_read_pad_axes,
+                                  gl_clear_buffers,       platform_sdl_swap_buffers,
+                                  1};
 
 tick_plan main_schedule_ticks(uint32_t now, uint32_t *last) {
     const uint32_t elapsed = now - *last;
@@ -275,7 +287,7 @@ uint32_t main_last_tick_time() { return last_tick_time; }
 
 void main_pass(const main_loop_io *io) {
     input_begin_pass();
-    SDL_Event event;
+    input_event event;
     while (io->poll_event(&event))
         if (input_collect_event(&event))
             running = 0;
@@ -325,7 +337,7 @@ int main_run(int argc, char **argv) {
     case COMMAND_LINE_RUN:
         break;
     }
-    main_startup(&switches, nullptr);
+    main_startup(&switches, nullptr, STARTUP_WINDOW);
     while (running)
         main_pass(&sdl_loop_io);
     main_shutdown();

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-union SDL_Event;
 struct command_line_switches;
+struct input_event;
 struct options_record;
 
 constexpr uint32_t TICK_MS = 33;
@@ -21,7 +21,7 @@ tick_plan main_schedule_ticks(uint32_t now, uint32_t *last_tick_time);
 
 // What one pass needs from the platform; the game uses SDL, tests a script.
 struct main_loop_io {
-    int (*poll_event)(SDL_Event *event); // 1 while events are pending
+    int (*poll_event)(input_event *event); // 1 while events are pending
     uint32_t (*get_ticks)();
     void (*delay)(uint32_t ms);
     int (*read_pad_axes)(int16_t *axes); // number of axes read, 0 without a joystick
@@ -39,11 +39,16 @@ uint32_t main_last_tick_time();
 // One pass of the main loop: input, dispatch, control bits, ticks, draw.
 void main_pass(const main_loop_io *io);
 
+// How the game starts: in a window, or headless, every module's data loaded
+// but no window, no OpenGL and no SDL, for runs that only tick the world.
+enum startup_mode : int { STARTUP_WINDOW, STARTUP_HEADLESS };
+
 // Start-up, from changing into the data folder to entering the main menu,
 // with the switches of the command line (none when null). With
 // forced_options (the driver's runs) the options file is not read, and
 // neither it nor the high-score file is written at shutdown.
-void main_startup(const command_line_switches *switches, const options_record *forced_options);
+void main_startup(const command_line_switches *switches, const options_record *forced_options,
+                  startup_mode mode);
 // Releases everything; writes the options and high-score files unless the
 // options were forced at start-up.
 void main_shutdown();

@@ -7,19 +7,18 @@
 // at start-up: playing and streaming allocate nothing.
 #include "audio/audio.h"
 
-#include "util/fatal.h"
 #include "core/options.h"
 #include "core/settings.h"
+#include "util/fatal.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <SDL/SDL.h>
-#include <vorbis/vorbisfile.h>
-
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vorbis/vorbisfile.h>
 
 namespace {
 

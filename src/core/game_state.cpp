@@ -1,45 +1,37 @@
-// The state switches and the no-op operations shared by the state tables.
+// The current state, and the switches between states, carried out by the
+// calls app installs.
 #include "core/game_state.h"
 
-#include "app/demo.h"
-#include "simulation/game/in_game.h"
-#include "ui/credits.h"
-#include "ui/front_end.h"
-#include "ui/highscores.h"
+#include "util/fatal.h"
 
 const game_state_table *current_state = nullptr;
 int running = 0;
+
+namespace {
+
+state_switch_calls installed = {};
+
+void call(void (*fn)()) {
+    if (!fn)
+        fatal_error("no state switches installed");
+    fn();
+}
+
+} // namespace
 
 void state_ignore_tick(const game_state_table *) {}
 void state_ignore_position(const game_state_table *, int, int) {}
 void state_ignore_key(const game_state_table *, int) {}
 void state_ignore_pad(const game_state_table *, int) {}
 
-void enter_main_menu() {
-    main_menu_enter();
-    current_state = &main_menu_state;
+void state_switches_install(const state_switch_calls *calls) {
+    installed = calls ? *calls : state_switch_calls{};
 }
 
-void start_game() {
-    game_new();
-    current_state = &game_state;
-}
-
-void resume_game() { current_state = &game_state; }
-
-void enter_pause() { current_state = &pause_state; }
-
-void enter_high_score_entry() {
-    high_score_entry_reset();
-    current_state = &high_score_entry_state;
-}
-
-void enter_demo() {
-    demo_enter();
-    current_state = &demo_state;
-}
-
-void enter_credits() {
-    credits_enter();
-    current_state = &credits_state;
-}
+void enter_main_menu() { call(installed.enter_main_menu); }
+void start_game() { call(installed.start_game); }
+void resume_game() { call(installed.resume_game); }
+void enter_pause() { call(installed.enter_pause); }
+void enter_high_score_entry() { call(installed.enter_high_score_entry); }
+void enter_demo() { call(installed.enter_demo); }
+void enter_credits() { call(installed.enter_credits); }

@@ -1,7 +1,8 @@
 // The game state tables and the seven switches between them. Every top-level
 // state (menus, game, pause, entry, demo, credits) is one table; states change
-// only through the switches, so state modules depend on this module and not on
-// the main loop.
+// only through the switches. The switches are declared here, below every state
+// module, and carried out by the calls app installs at start-up, so a state
+// module can switch to another without knowing it.
 #pragma once
 
 // One top-level state: seven operations, always in this order. Each receives
@@ -26,6 +27,19 @@ extern const game_state_table *current_state;
 extern int running; // 1 while the main loop runs; a state sets 0 to quit
 
 // The state switches: each runs its preparation and replaces current_state.
+struct state_switch_calls {
+    void (*enter_main_menu)();
+    void (*start_game)();
+    void (*resume_game)();
+    void (*enter_pause)();
+    void (*enter_high_score_entry)();
+    void (*enter_demo)();
+    void (*enter_credits)();
+};
+
+// Installs the switches (null: none; a switch then ends the program).
+void state_switches_install(const state_switch_calls *calls);
+
 void enter_main_menu();
 void start_game();
 void resume_game();

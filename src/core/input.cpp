@@ -3,8 +3,6 @@
 
 #include "core/options.h"
 
-#include <GL/glu.h>
-#include <SDL/SDL.h>
 #include <cstring>
 
 uint8_t key_state[KEY_STATE_BYTES];
@@ -54,30 +52,30 @@ void input_begin_pass() {
     std::memset(key_went_down, 0, sizeof key_went_down);
 }
 
-int input_collect_event(const SDL_Event *event) {
+int input_collect_event(const input_event *event) {
     switch (event->type) {
-    case SDL_KEYDOWN:
-        set_bit(key_state, event->key.keysym.sym, true);
-        set_bit(key_went_down, event->key.keysym.sym, true);
+    case INPUT_KEY_DOWN:
+        set_bit(key_state, event->key, true);
+        set_bit(key_went_down, event->key, true);
         break;
-    case SDL_KEYUP:
-        set_bit(key_state, event->key.keysym.sym, false);
+    case INPUT_KEY_UP:
+        set_bit(key_state, event->key, false);
         break;
-    case SDL_MOUSEMOTION:
+    case INPUT_MOUSE_MOTION:
         pass_mouse.moved = 1;
-        take_mouse_position(event->motion.x, event->motion.y);
+        take_mouse_position(event->x, event->y);
         break;
-    case SDL_MOUSEBUTTONDOWN:
+    case INPUT_MOUSE_BUTTON_DOWN:
         control_bits |= MOUSE_FIRE;
         pass_mouse.button_down = 1;
-        take_mouse_position(event->button.x, event->button.y);
+        take_mouse_position(event->x, event->y);
         break;
-    case SDL_MOUSEBUTTONUP:
+    case INPUT_MOUSE_BUTTON_UP:
         control_bits &= ~MOUSE_FIRE;
         pass_mouse.button_up = 1;
-        take_mouse_position(event->button.x, event->button.y);
+        take_mouse_position(event->x, event->y);
         break;
-    case SDL_QUIT:
+    case INPUT_QUIT:
         return 1;
     default:
         break;
@@ -121,22 +119,4 @@ void input_map_controls(const options_record *record) {
     }
     prev_pad_bits = pad_bits;
     std::memcpy(prev_key_state, key_state, sizeof key_state);
-}
-
-void update_aim_point() {
-    GLint viewport[4];
-    GLdouble model_view[16], projection[16];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glGetDoublev(GL_MODELVIEW_MATRIX, model_view);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-
-    const GLdouble x = mouse_x;
-    const GLdouble y = viewport[3] - mouse_y - 1;
-    GLdouble nx, ny, nz, fx, fy, fz;
-    gluUnProject(x, y, 0.0, model_view, projection, viewport, &nx, &ny, &nz);
-    gluUnProject(x, y, 1.0, model_view, projection, viewport, &fx, &fy, &fz);
-
-    const GLdouble t = -nz / (fz - nz);
-    aim_x = static_cast<float>(nx + t * (fx - nx));
-    aim_y = static_cast<float>(ny + t * (fy - ny));
 }

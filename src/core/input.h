@@ -1,11 +1,11 @@
 // Raw input of one main-loop pass turned into game input: the key bitmap, the
 // mouse events of the pass, pad direction bits from the joystick axes, the
-// control bits mapped through the options, and the aim point under the mouse.
+// control bits mapped through the options, and the aim point under the mouse
+// (which the game tick computes through its camera).
 #pragma once
 
 #include <cstdint>
 
-union SDL_Event;
 struct options_record;
 
 constexpr int NUM_KEY_SYMBOLS = 323;
@@ -27,6 +27,22 @@ enum control_bit : unsigned {
     MOUSE_FIRE = 1u << 8,
 };
 
+// One event of the platform's, as the game sees it.
+enum input_event_type : int {
+    INPUT_KEY_DOWN,
+    INPUT_KEY_UP,
+    INPUT_MOUSE_MOTION,
+    INPUT_MOUSE_BUTTON_DOWN,
+    INPUT_MOUSE_BUTTON_UP,
+    INPUT_QUIT,
+};
+
+struct input_event {
+    int type;
+    int key;  // key symbol of a key event
+    int x, y; // pointer position of a mouse event, window pixels from the top left
+};
+
 // The mouse events of one pass: flags and the position of the last mouse event.
 struct pass_mouse_events {
     int moved, button_down, button_up;
@@ -45,8 +61,8 @@ extern float aim_x, aim_y; // aim point on the arena plane
 void input_init();
 // Clears the mouse events and the keys that went down, at the start of a pass.
 void input_begin_pass();
-// Folds one SDL event into the input state; returns 1 for the quit event.
-int input_collect_event(const SDL_Event *event);
+// Folds one event into the input state; returns 1 for the quit event.
+int input_collect_event(const input_event *event);
 // Recomputes the pad bits from the joystick axes (count 0: no joystick).
 void input_read_pad(const int16_t *axes, int count);
 int input_key_down(int key);
@@ -57,6 +73,3 @@ int input_pad_newly_set(int bit);
 // Rebuilds control bits 0..7 through the options and remembers this pass's
 // keys and pad bits as the previous ones.
 void input_map_controls(const options_record *record);
-// Aim point: where the ray through the pointer meets z = 0, with the current
-// modelview and projection matrices and viewport.
-void update_aim_point();

@@ -2,14 +2,17 @@
 // from the left one after another. Any button, key or pad input leaves.
 #include "ui/credits.h"
 
-#include "app/display.h"
+#include "core/display.h"
 #include "core/game_state.h"
-#include "simulation/fx/background.h"
-#include "simulation/game/in_game.h"
-#include "simulation/fx/particle.h"
+#include "rendering/gfx/display_draw.h"
 #include "rendering/text/font_render.h"
+#include "simulation/fx/background.h"
+#include "simulation/fx/particle.h"
+#include "simulation/game/in_game.h"
 #include "util/rand.h"
 #include "util/vec.h"
+#include "rendering/fx/background_draw.h"
+#include "rendering/fx/particle_draw.h"
 
 #include <GL/gl.h>
 

@@ -1,21 +1,21 @@
-// The main menu, pause and demo states.
+// The main menu and pause states.
 #include "ui/front_end.h"
 
-#include "app/demo.h"
-#include "app/display.h"
-#include "core/game_state.h"
 #include "audio/audio.h"
-#include "simulation/fx/background.h"
-#include "simulation/game/in_game.h"
+#include "core/display.h"
+#include "core/game_state.h"
+#include "rendering/game/in_game_draw.h"
+#include "rendering/gfx/display_draw.h"
 #include "rendering/gfx/gl_util.h"
 #include "rendering/gfx/shader.h"
 #include "rendering/text/font_render.h"
-#include "ui/highscores.h"
+#include "simulation/fx/background.h"
+#include "ui/highscores_table.h"
 #include "ui/menu.h"
 #include "ui/options_menu.h"
+#include "rendering/fx/background_draw.h"
 
 #include <GL/gl.h>
-#include <SDL/SDL.h>
 
 menu *main_menu = nullptr;
 menu *pause_menu = nullptr;
@@ -71,7 +71,6 @@ void end_game_action(void *) {
 }
 
 void continue_action(void *) {
-    SDL_ShowCursor(SDL_DISABLE);
     resume_game();
 }
 
@@ -200,7 +199,7 @@ void draw_pause_panel() {
 }
 
 void pause_draw(const game_state_table *) {
-    game_state.draw(&game_state);
+    game_draw();
     draw_pause_panel();
     menu_draw(pause_menu);
 }
@@ -219,29 +218,6 @@ void pause_pad(const game_state_table *, int bit) {
     menu_pad_input(pause_menu, bit);
 }
 
-// Demo state
-
-void demo_tick(const game_state_table *) {
-    if (demo_at_end()) {
-        enter_main_menu();
-        return;
-    }
-    background_update();
-    demo_play_tick();
-}
-
-void demo_draw(const game_state_table *) {
-    if (demo_position() > 0)
-        game_state.draw(&game_state);
-}
-
-void demo_leave_position(const game_state_table *, int, int) {
-    enter_main_menu();
-}
-void demo_leave_key(const game_state_table *, int) {
-    enter_main_menu();
-}
-
 } // namespace
 
 const game_state_table main_menu_state = {
@@ -254,11 +230,6 @@ const game_state_table pause_state = {
     pause_key,  pause_pad,
 };
 
-const game_state_table demo_state = {
-    demo_tick,           demo_draw,      state_ignore_position, demo_leave_position,
-    demo_leave_position, demo_leave_key, demo_leave_key,
-};
-
 void main_menu_init() {
     main_menu =
         menu_new("main", font_medium, MAIN_MENU_SCALE, MENU_LAYOUT_LEFT, MAIN_MENU_X, MAIN_MENU_Y);
@@ -267,6 +238,9 @@ void main_menu_init() {
     options_menu_build(main_menu);
     menu_add_separator(main_menu);
     menu_add_action(main_menu, "Quit", quit_action, nullptr);
+}
+
+void main_menu_load_logo() {
     logo_texture = texture_load_png("intro-logo.png");
 }
 

@@ -1,7 +1,7 @@
 // The front-end states: the main menu with its intro (the logo fading in over
 // the approaching backdrop, then the menu and the high-score table sliding
-// in), the pause menu over the still game, and the attract-mode demo that
-// starts when the main menu is left alone.
+// in), and the pause menu over the still game. The attract-mode demo that
+// starts when the main menu is left alone is app's (demo).
 #pragma once
 
 struct game_state_table;
@@ -9,7 +9,6 @@ struct menu;
 
 extern const game_state_table main_menu_state;
 extern const game_state_table pause_state;
-extern const game_state_table demo_state;
 
 extern menu *main_menu;
 extern menu *pause_menu;
@@ -19,8 +18,10 @@ constexpr int INTRO_TICKS = 40;
 // Ticks at the top menu level without input before the demo starts.
 constexpr int IDLE_TICKS_BEFORE_DEMO = 300;
 
-// Start-up: builds the main menu with its options tree and loads the logo.
+// Start-up: builds the main menu with its options tree.
 void main_menu_init();
+// Start-up, to draw it: the intro's logo.
+void main_menu_load_logo();
 // Start-up: builds the pause menu with its own options tree.
 void pause_menu_init();
 // Preparation of enter_main_menu: the intro starts again.

@@ -1,16 +1,19 @@
 // High-score name entry: the on-screen keyboard, its links for arrow keys and
 // pad, and the state that runs over the finished game until "ACCEPT!".
-#include "ui/highscores.h"
+#include "ui/highscores_entry.h"
 
-#include "app/display.h"
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/highscores.h"
+#include "core/keys.h"
 #include "core/options.h"
-#include "simulation/game/in_game.h"
+#include "rendering/game/in_game_draw.h"
+#include "rendering/gfx/display_draw.h"
 #include "rendering/gfx/gl_util.h"
 #include "rendering/text/font_render.h"
+#include "simulation/game/in_game.h"
 
 #include <GL/gl.h>
-#include <SDL/SDL.h>
 #include <algorithm>
 #include <cstring>
 
@@ -143,7 +146,7 @@ void follow(int direction) {
 // State operations
 
 void entry_tick(const game_state_table *) {
-    game_state.tick(&game_state);
+    game_tick();
     blink_ticks++;
 }
 
@@ -207,7 +210,7 @@ void draw_name() {
 }
 
 void entry_draw(const game_state_table *) {
-    game_state.draw(&game_state);
+    game_draw();
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     display_push_virtual_screen();
     glDisable(GL_LIGHTING);
@@ -244,20 +247,20 @@ void entry_mouse_down(const game_state_table *, int x, int y) {
 // Typing on the real keyboard enters nothing: the arrows and Return work the keyboard on screen.
 void entry_key_pressed(const game_state_table *, int key) {
     switch (key) {
-    case SDLK_UP:
+    case KEY_UP:
         follow(ENTRY_UP);
         break;
-    case SDLK_DOWN:
+    case KEY_DOWN:
         follow(ENTRY_DOWN);
         break;
-    case SDLK_LEFT:
+    case KEY_LEFT:
         follow(ENTRY_LEFT);
         break;
-    case SDLK_RIGHT:
+    case KEY_RIGHT:
         follow(ENTRY_RIGHT);
         break;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
+    case KEY_RETURN:
+    case KEY_KP_ENTER:
         press(selected_key);
         break;
     default:
@@ -289,11 +292,14 @@ const game_state_table high_score_entry_state = {
 };
 
 void high_score_entry_init() {
+    lay_out_keys();
+}
+
+void high_score_entry_load_keys() {
     for (key_kind &kind : kinds) {
         kind.texture = texture_load_png(kind.image_file);
         kind.selected_texture = texture_load_png(kind.selected_image_file);
     }
-    lay_out_keys();
 }
 
 void high_score_entry_reset() {

@@ -2,15 +2,16 @@
 // open menu, and navigation by pointer, keyboard and pad with key capture.
 #include "ui/menu.h"
 
-#include "app/display.h"
-#include "util/fatal.h"
-#include "core/input.h"
-#include "core/options.h"
 #include "audio/audio.h"
+#include "core/display.h"
+#include "core/input.h"
+#include "core/keys.h"
+#include "core/options.h"
+#include "rendering/gfx/display_draw.h"
 #include "rendering/text/font_render.h"
+#include "util/fatal.h"
 
 #include <GL/gl.h>
-#include <SDL/SDL.h>
 #include <cstdio>
 #include <cstring>
 
@@ -274,14 +275,14 @@ int menu_key_pressed(menu *root, int key) {
         return r;
     }
     switch (key) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
+    case KEY_RETURN:
+    case KEY_KP_ENTER:
         menu_activate_selected(m);
         return 1;
-    case SDLK_UP:
+    case KEY_UP:
         menu_select_previous(m);
         return 1;
-    case SDLK_DOWN:
+    case KEY_DOWN:
         menu_select_next(m);
         return 1;
     default:

@@ -2,15 +2,18 @@
 // settings with the rebuild of every OpenGL resource around a mode change.
 #include "ui/options_menu.h"
 
-#include "app/display.h"
+#include "core/display.h"
 #include "core/input.h"
 #include "core/options.h"
-#include "simulation/fx/background.h"
-#include "simulation/fx/water.h"
+#include "rendering/gfx/display_draw.h"
 #include "rendering/gfx/gl_util.h"
 #include "rendering/gfx/shader.h"
 #include "rendering/text/font_render.h"
+#include "simulation/fx/background.h"
+#include "simulation/fx/water.h"
 #include "ui/menu.h"
+#include "rendering/fx/background_draw.h"
+#include "rendering/fx/water_draw.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,6 @@
 // Affine transform operations; the vector helpers are inline in the header.
 #include "util/vec.h"
 
-#include <GL/gl.h>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,7 +10,6 @@ namespace {
 constexpr mat4 IDENTITY = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}};
 
 // Scratch array handed to glMultMatrixf.
-float gl_matrix[16];
 
 void sin_cos(float angle, float *s, float *c) {
     *s = static_cast<float>(std::sin(static_cast<double>(angle)));
@@ -200,9 +198,4 @@ void mat4_to_gl(float out[16], const mat4 *m) {
         out[4 * c + 2] = a[8 + c];
         out[4 * c + 3] = c == 3 ? 1.f : 0.f;
     }
-}
-
-void mat4_gl_mult(const mat4 *m) {
-    mat4_to_gl(gl_matrix, m);
-    glMultMatrixf(gl_matrix);
 }

@@ -89,5 +89,3 @@ void mat4_look_at(mat4 *m, const vec3 *eye, const vec3 *target);
 void mat4_print(const mat4 *m);
 // Column-major 16 floats for OpenGL.
 void mat4_to_gl(float out[16], const mat4 *m);
-// Multiplies the current OpenGL matrix by m.
-void mat4_gl_mult(const mat4 *m);

@@ -1,5 +1,6 @@
 #include "core/input.h"
 
+#include "core/keys.h"
 #include "core/options.h"
 #include "test_support.h"
 
@@ -98,7 +99,7 @@ TEST_F(Input, KeyMappedToTwoControlsTurnsBothOn) {
 
 TEST_F(Input, DefaultKeysMapToTheirControls) {
     record.control_type = CONTROL_KEYBOARD;
-    const int keys[8] = {'w', 's', 'a', 'd', SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT};
+    const int keys[8] = {'w', 's', 'a', 'd', KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT};
     for (int i = 0; i < 8; i++) {
         collect(key_event(SDL_KEYDOWN, keys[i]));
         input_map_controls(&record);

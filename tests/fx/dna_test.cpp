@@ -1,3 +1,4 @@
+#include "rendering/fx/dna_draw.h"
 #include "simulation/fx/dna.h"
 
 #include "fx_support.h"

@@ -1,7 +1,8 @@
 // The one game the backdrop tests draw from.
 #include "fx_support.h"
 
-#include "app/display.h"
+#include "core/display.h"
+#include "rendering/gfx/display_draw.h"
 #include "app/driver.h"
 #include "core/game_state.h"
 #include "simulation/fx/background.h"

@@ -1,6 +1,7 @@
 #include "simulation/fx/water.h"
 
-#include "app/display.h"
+#include "core/display.h"
+#include "rendering/gfx/display_draw.h"
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/settings.h"

@@ -1,5 +1,6 @@
 #include "app/driver.h"
-#include "app/display.h"
+
+#include "core/keys.h"
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/settings.h"
@@ -10,7 +11,8 @@
 #include "game_flow_support.h"
 #include "test_support.h"
 #include "ui/front_end.h"
-#include "ui/highscores.h"
+#include "core/highscores.h"
+#include "ui/highscores_entry.h"
 
 #include <SDL/SDL.h>
 
@@ -265,7 +267,7 @@ TEST(GameController, TimeBonusTable) {
 TEST(GameController, EscapePausesAndTheGameWaitsFrozen) {
     new_game();
     driver_run_ticks(10);
-    driver_tap_key(SDLK_ESCAPE);
+    driver_tap_key(KEY_ESCAPE);
     EXPECT_EQ(current_state, &pause_state);
     const int tics = gc.tics;
     driver_run_ticks(20);

@@ -1,6 +1,7 @@
 // The game in play that the ship and weapon tests start from.
 #include "play_support.h"
 
+#include "core/keys.h"
 #include "app/driver.h"
 #include "core/options.h"
 #include "audio/audio.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int KEYS[] = {SDLK_w, SDLK_a, SDLK_s, SDLK_d, SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT};
+constexpr int KEYS[] = {KEY_W, KEY_A, KEY_S, KEY_D, KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT};
 
 void switches_off() {
     options.general->all_powerups = 0;

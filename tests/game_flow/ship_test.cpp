@@ -1,6 +1,7 @@
 // The ship as the player flies it: movement, walls, turning, the volley
 // cadence and spread, hits and power-ups, all through the real game.
 #include "app/driver.h"
+#include "core/keys.h"
 #include "core/input.h"
 #include "core/options.h"
 #include "audio/audio.h"
@@ -40,13 +41,13 @@ TEST_F(InPlay, MovementKeysAndTheirPriorities) {
         vec2 step;
         float heading; // degrees, in [0, 360)
     } cases[] = {
-        {"right", {SDLK_d}, {SPEED, 0.f}, 270.f},
-        {"up", {SDLK_w}, {0.f, SPEED}, 0.f},
-        {"down", {SDLK_s}, {0.f, -SPEED}, 180.f},
-        {"up and left, diagonally", {SDLK_w, SDLK_a}, {-DIAGONAL, DIAGONAL}, 45.f},
-        {"down and right, diagonally", {SDLK_s, SDLK_d}, {DIAGONAL, -DIAGONAL}, 225.f},
-        {"left and right together move left", {SDLK_a, SDLK_d}, {-SPEED, 0.f}, 90.f},
-        {"up and down together move up", {SDLK_w, SDLK_s}, {0.f, SPEED}, 0.f},
+        {"right", {KEY_D}, {SPEED, 0.f}, 270.f},
+        {"up", {KEY_W}, {0.f, SPEED}, 0.f},
+        {"down", {KEY_S}, {0.f, -SPEED}, 180.f},
+        {"up and left, diagonally", {KEY_W, KEY_A}, {-DIAGONAL, DIAGONAL}, 45.f},
+        {"down and right, diagonally", {KEY_S, KEY_D}, {DIAGONAL, -DIAGONAL}, 225.f},
+        {"left and right together move left", {KEY_A, KEY_D}, {-SPEED, 0.f}, 90.f},
+        {"up and down together move up", {KEY_W, KEY_S}, {0.f, SPEED}, 0.f},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,8 +66,8 @@ TEST_F(InPlay, MovementKeysAndTheirPriorities) {
 }
 
 TEST_F(InPlay, DiagonalSpeedIsTheShipSpeedInTotal) {
-    hold(SDLK_w);
-    hold(SDLK_d);
+    hold(KEY_W);
+    hold(KEY_D);
     ticks(10);
     EXPECT_NEAR(std::sqrt(ship.pos.x * ship.pos.x + ship.pos.y * ship.pos.y), 10 * SPEED, 1e-4f);
     EXPECT_NEAR(ship.pos.x, ship.pos.y, 1e-5f);
@@ -74,7 +75,7 @@ TEST_F(InPlay, DiagonalSpeedIsTheShipSpeedInTotal) {
 
 TEST_F(InPlay, PushingIntoAWallStopsShortOfIt) {
     ship.pos = {5.f, 0.5f};
-    hold(SDLK_d);
+    hold(KEY_D);
     ticks(20);
     const float gap = 7.f - ship.pos.x; // the right wall is the line x = 7
     EXPECT_GT(gap, 0.3f);
@@ -87,8 +88,8 @@ TEST_F(InPlay, PushingIntoAWallStopsShortOfIt) {
 
 TEST_F(InPlay, PushingDiagonallyIntoAWallSlidesAlongIt) {
     ship.pos = {6.6f, -2.f};
-    hold(SDLK_d);
-    hold(SDLK_w);
+    hold(KEY_D);
+    hold(KEY_W);
     ticks(1);
     // The step into the wall is dropped; the part along it stays.
     EXPECT_TRUE(near(ship.pos, {6.6f, -2.f + DIAGONAL}));
@@ -98,8 +99,8 @@ TEST_F(InPlay, PushingDiagonallyIntoAWallSlidesAlongIt) {
 
 TEST_F(InPlay, ACornerStopsTheShip) {
     ship.pos = {6.6f, 5.6f}; // 0.4 from the right wall and from the top one
-    hold(SDLK_d);
-    hold(SDLK_w);
+    hold(KEY_D);
+    hold(KEY_W);
     ticks(3);
     EXPECT_TRUE(near(ship.pos, {6.6f, 5.6f}, 0.f));
     // It still turns to face where the player pushes.
@@ -108,7 +109,7 @@ TEST_F(InPlay, ACornerStopsTheShip) {
 
 TEST_F(InPlay, TurningToNinetyDegreesTakesFiveTicksWithItsRoll) {
     ship.roll = 0.f;
-    hold(SDLK_a); // heading 90: the nose turns from +y towards -x
+    hold(KEY_A); // heading 90: the nose turns from +y towards -x
     const float angles[] = {20.f, 40.f, 60.f, 80.f, 90.f};
     for (float angle : angles) {
         ticks(1);
@@ -138,7 +139,7 @@ TEST_F(InPlay, TurningFrom150ToMinus150GoesTheShortWay) {
 TEST_F(InPlay, TurningTheOtherWayBanksTheOtherWay) {
     ship.angle = 0.f;
     ship.roll = 0.f;
-    hold(SDLK_d); // heading 270, reached the short way: -20 a tick
+    hold(KEY_D); // heading 270, reached the short way: -20 a tick
     ticks(1);
     EXPECT_FLOAT_EQ(ship.angle, 340.f);
     EXPECT_FLOAT_EQ(ship.roll, 30.f);
@@ -157,7 +158,7 @@ TEST_F(InPlay, VolleyCadence) {
         SCOPED_TRACE(c.name);
         ship.fire_delay = 0;
         ship.powerup_ticks[POWERUP_POWER_SHOTS] = c.power_shots ? 200 : 0;
-        hold(SDLK_UP);
+        hold(KEY_UP);
         std::vector<int> volleys;
         for (int t = 1; t <= 14; t++) {
             const int fired = game_stats.shots_fired;
@@ -174,23 +175,23 @@ TEST_F(InPlay, VolleyCadence) {
 }
 
 TEST_F(InPlay, ReleasingFireForThreeTicksLetsTheNextPressFireAtOnce) {
-    hold(SDLK_LEFT);
+    hold(KEY_LEFT);
     ticks(1); // a volley
-    release(SDLK_LEFT);
+    release(KEY_LEFT);
     ticks(3);
     const int fired = game_stats.shots_fired;
-    hold(SDLK_LEFT);
+    hold(KEY_LEFT);
     ticks(1);
     EXPECT_EQ(game_stats.shots_fired, fired + 2);
 }
 
 TEST_F(InPlay, ReleasingFireForTwoTicksDoesNotFireAtOnce) {
-    hold(SDLK_LEFT);
+    hold(KEY_LEFT);
     ticks(1);
-    release(SDLK_LEFT);
+    release(KEY_LEFT);
     ticks(2);
     const int fired = game_stats.shots_fired;
-    hold(SDLK_LEFT);
+    hold(KEY_LEFT);
     ticks(1);
     EXPECT_EQ(game_stats.shots_fired, fired);
     ticks(1);
@@ -231,8 +232,8 @@ TEST_F(InPlay, AVolleySpreadsItsShots) {
         ship.fire_delay = 0;
         vec2 muzzle;
         ship_muzzle(&muzzle);
-        hold(SDLK_UP);
-        hold(SDLK_RIGHT);
+        hold(KEY_UP);
+        hold(KEY_RIGHT);
         ticks(1);
         release_all_keys();
         ASSERT_EQ(active_shots(), static_cast<int>(c.velocities.size()));
@@ -299,8 +300,8 @@ TEST_F(InPlay, AHitWithinReachDestroysTheShip) {
     EXPECT_TRUE(sound_playing(SHIP_EXPLOSION_SOUND));
     // A dead ship neither moves nor fires nor counts down its power-ups.
     ship.powerup_ticks[POWERUP_LASER] = 50;
-    hold(SDLK_d);
-    hold(SDLK_UP);
+    hold(KEY_D);
+    hold(KEY_UP);
     const int fired = game_stats.shots_fired;
     ticks(1);
     EXPECT_TRUE(near(ship.pos, {1.f, 1.f}, 0.f));
@@ -368,7 +369,7 @@ TEST_F(InPlay, VolleySounds) {
             ship.powerup_ticks[c.kind] = 50;
         ship.fire_delay = 0;
         stop_sounds();
-        hold(SDLK_DOWN);
+        hold(KEY_DOWN);
         ticks(1);
         release_all_keys();
         EXPECT_TRUE(sound_playing(c.sound));
@@ -382,7 +383,7 @@ TEST_F(InPlay, LaserVolleyStartsFiveBeamsAroundTheNoseAngle) {
     ship.angle = ship.heading = 30.f;
     ship.powerup_ticks[POWERUP_LASER] = 50;
     stop_sounds();
-    hold(SDLK_UP);
+    hold(KEY_UP);
     ticks(1);
     EXPECT_TRUE(sound_playing(LAUNCH_SOUND));
     ASSERT_EQ(active_laser_beams(), 5);
@@ -420,7 +421,7 @@ TEST_F(InPlay, WithTheMouseTheShipFiresTowardsThePointer) {
     options.control_type = CONTROL_KEYBOARD_MOUSE;
     ship.pos = {-2.f, 1.f};
     driver_mouse_motion(620, 150);
-    hold(SDLK_UP); // the arrow keys do not fire with this control type
+    hold(KEY_UP); // the arrow keys do not fire with this control type
     ticks(1);
     EXPECT_EQ(active_shots(), 0);
     driver_mouse_button(1, 620, 150);

@@ -1,6 +1,7 @@
 // Shots and homing missiles in the real game: walls, sparks, accuracy counts,
 // bouncy shots, the homing limit and trails, a full pool and the dump section.
 #include "audio/audio.h"
+#include "core/keys.h"
 #include "simulation/entities/missile.h"
 #include "core/settings.h"
 #include "simulation/entities/ship.h"
@@ -115,7 +116,7 @@ TEST_F(InPlay, ShotsBounceOnlyWhileBouncyShotsLast) {
 TEST_F(InPlay, NoMoreThanEightHomingMissilesFly) {
     ASSERT_TRUE(audio_device_open());
     ship.powerup_ticks[POWERUP_HOMING_MISSILE] = 150;
-    hold(SDLK_DOWN);
+    hold(KEY_DOWN);
     const int expected[] = {3, 6, 8};
     for (int n : expected) {
         stop_sounds();

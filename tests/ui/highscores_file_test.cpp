@@ -1,7 +1,7 @@
 // "highscores.txt": reading, refusing malformed files, writing, and the
 // insertion rule on the default table.
 #include "test_support.h"
-#include "ui/highscores.h"
+#include "core/highscores.h"
 
 #include <sstream>
 

@@ -1,4 +1,4 @@
-#include "ui/highscores.h"
+#include "core/highscores.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -2,7 +2,7 @@
 // scores survive a save that stops midway.
 #include "core/options.h"
 #include "test_support.h"
-#include "ui/highscores.h"
+#include "core/highscores.h"
 #include "util/safe_file.h"
 
 #include <filesystem>

@@ -7,7 +7,7 @@
 // the picture is about, so before-and-after sheets can enlarge it (see
 // compare.sh). Run it on two data folders to compare them. Needs an X
 // display (xvfb-run works).
-#include "app/display.h"
+#include "core/display.h"
 #include "app/driver.h"
 #include "core/game_state.h"
 #include "core/options.h"

@@ -9,6 +9,7 @@
 // The pilot's seeds are tried in order until a game gives such a recording,
 // so the same build and data always give the same file.
 #include "app/demo.h"
+#include "core/keys.h"
 #include "app/driver.h"
 #include "simulation/game/dump.h"
 #include "core/game_state.h"
@@ -69,10 +70,10 @@ int beams_in_play() {
 }
 
 void tap_tab() {
-    driver_key_down(SDLK_TAB);
+    driver_key_down(KEY_TAB);
     pilot_step();
     driver_pass(1);
-    driver_key_up(SDLK_TAB);
+    driver_key_up(KEY_TAB);
 }
 
 // Plays one game with the pilot on seed; the dump covers the recorded waves.

@@ -5,6 +5,7 @@
 // the pause menu over a game, the name entry after a high score, and the
 // credits. Needs an X display (xvfb-run works).
 #include "app/driver.h"
+#include "core/keys.h"
 #include "core/game_state.h"
 #include "common/shots.h"
 #include "simulation/game/in_game.h"
@@ -37,9 +38,9 @@ void choose(menu *root, const char *text) {
         const menu_item *mi = menu_innermost(root)->selected;
         if (mi && mi->text && std::strcmp(mi->text, text) == 0)
             break;
-        press(SDLK_DOWN);
+        press(KEY_DOWN);
     }
-    press(SDLK_RETURN);
+    press(KEY_RETURN);
 }
 
 } // namespace
@@ -68,7 +69,7 @@ int main(int argc, char **argv) {
     choose(main_menu, "Move Up:");
     driver_run_ticks(5);
     snap("controls-capture.png");
-    press(SDLK_w);
+    press(KEY_W);
     choose(main_menu, "Go Back");
     choose(main_menu, "Display");
     choose(main_menu, "Water Detail:");
@@ -79,7 +80,7 @@ int main(int argc, char **argv) {
 
     start_game();
     driver_run_ticks(90);
-    press(SDLK_ESCAPE);
+    press(KEY_ESCAPE);
     driver_run_ticks(5);
     snap("pause.png");
     choose(pause_menu, "CONTINUE");
@@ -89,15 +90,15 @@ int main(int argc, char **argv) {
     gc.wave_timer = 0;
     for (int i = 0; i < 3000 && current_state == &game_state; i++)
         driver_run_ticks(1);
-    press(SDLK_RETURN); // "A"
-    press(SDLK_RIGHT);
-    press(SDLK_RETURN);
+    press(KEY_RETURN); // "A"
+    press(KEY_RIGHT);
+    press(KEY_RETURN);
     driver_run_ticks(3);
     snap("name-entry.png");
     for (int i = 0; i < 4; i++)
-        press(SDLK_DOWN);
-    press(SDLK_RIGHT);
-    press(SDLK_RETURN); // ACCEPT!
+        press(KEY_DOWN);
+    press(KEY_RIGHT);
+    press(KEY_RETURN); // ACCEPT!
     driver_run_ticks(80);
     snap("main-menu-new-entry.png");
 

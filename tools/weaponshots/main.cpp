@@ -6,6 +6,7 @@
 // cannon, homing trails and laser beams, bombs, power-ups on the field and
 // a pickup and the ship's explosion. Needs an X display (xvfb-run works).
 #include "app/driver.h"
+#include "core/keys.h"
 #include "core/game_state.h"
 #include "core/options.h"
 #include "common/shots.h"
@@ -38,7 +39,7 @@ void release(int key) {
 }
 
 void release_all() {
-    for (int key : {SDLK_w, SDLK_a, SDLK_s, SDLK_d, SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT})
+    for (int key : {KEY_W, KEY_A, KEY_S, KEY_D, KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT})
         driver_key_up(key);
     driver_run_ticks(1);
 }
@@ -68,26 +69,26 @@ int main(int argc, char **argv) {
 
     // Plain shots: fly up and to the right firing up, then turn left.
     run_until(IS_IN_GAME);
-    driver_key_down(SDLK_d);
-    hold(SDLK_UP, 14);
+    driver_key_down(KEY_D);
+    hold(KEY_UP, 14);
     snap("shots.png");
     release_all();
-    hold(SDLK_a, 2);
+    hold(KEY_A, 2);
     snap("banking-turn.png");
     release_all();
 
     // Shots into the nearby right wall throw sparks.
-    hold(SDLK_d, 20);
-    release(SDLK_d);
-    hold(SDLK_RIGHT, 9);
+    hold(KEY_D, 20);
+    release(KEY_D);
+    hold(KEY_RIGHT, 9);
     snap("wall-sparks.png");
     release_all();
 
     // Every power-up at once.
     options.general->all_powerups = 1;
-    hold(SDLK_s, 10);
-    release(SDLK_s);
-    hold(SDLK_UP, 6);
+    hold(KEY_S, 10);
+    release(KEY_S);
+    hold(KEY_UP, 6);
     snap("all-powerups-volley.png");
     driver_run_ticks(10);
     snap("all-powerups-trails.png");

@@ -1,9 +1,10 @@
 // The arena's look: the four border textures, the glowing border strip, the
 // outline flash and the filled polygon used as a mask.
-#include "simulation/entities/arena.h"
+#include "rendering/entities/arena_draw.h"
 
-#include "simulation/game/levels.h"
 #include "rendering/gfx/gl_util.h"
+#include "simulation/entities/arena.h"
+#include "simulation/game/levels.h"
 
 #include <GL/gl.h>
 

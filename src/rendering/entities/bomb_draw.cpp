@@ -1,7 +1,8 @@
 // Bombs drawn as unrotated half-unit squares in one batch.
-#include "simulation/entities/bomb.h"
+#include "rendering/entities/bomb_draw.h"
 
 #include "rendering/gfx/gl_util.h"
+#include "simulation/entities/bomb.h"
 
 #include <GL/gl.h>
 

@@ -1,12 +1,14 @@
 // The foes' resources and the drawing they share: the eight meshes, the trail
 // and flash textures, the pass over every foe and the model drawn at a foe's
 // place and turn.
-#include "simulation/entities/foe.h"
+#include "rendering/entities/foe_draw.h"
 
-#include "util/fatal.h"
 #include "core/settings.h"
+#include "rendering/entities/foe_kinds_draw.h"
 #include "rendering/gfx/gl_util.h"
 #include "rendering/gfx/mesh.h"
+#include "simulation/entities/foe.h"
+#include "util/fatal.h"
 
 #include <GL/gl.h>
 
@@ -15,8 +17,6 @@ namespace {
 constexpr vec3 APPEARING_COLOR = {0.f, 1.f, 1.f};
 
 mesh *foe_meshes[NUM_FOE_KINDS];
-int duck_trail_texture = 0;
-int ninja_trail_texture = 0;
 int bomb_flash_texture = 0;
 
 // The foe's place and turn; a zero axis (all three draws at 0.5) turns nothing.
@@ -31,14 +31,13 @@ void place(const foe_common &c) {
 void foes_load() {
     for (int kind = 0; kind < NUM_FOE_KINDS; kind++) {
         const mesh_settings *model = foe_mesh_table[kind];
-        if (!model)
-            fatal_error("foe %d not properly initialized!", kind);
         foe_meshes[kind] = mesh_load_obj(model->source);
         mesh_transform(foe_meshes[kind], model->transform);
         mesh_prepare(foe_meshes[kind]);
     }
-    duck_trail_texture = texture_load_png("duck-trail.png");
-    ninja_trail_texture = texture_load_png("ninja-trail.png");
+    const int duck_trail = texture_load_png("duck-trail.png");
+    const int ninja_trail = texture_load_png("ninja-trail.png");
+    foes_set_trail_textures(duck_trail, ninja_trail);
     bomb_flash_texture = texture_load_png("bomb-flash.png");
 }
 
@@ -60,7 +59,7 @@ void foes_draw() {
     for (int i = 0; i < MAX_FOES; i++) {
         foe *f = foe_slot(i);
         if (f->common.active)
-            foe_types[f->common.type].draw(f);
+            foe_kinds_draw(f);
     }
     glPopAttrib();
 }
@@ -85,14 +84,6 @@ void foe_draw_appearing(foe *f) {
 
 const mesh *foe_mesh(int type) {
     return foe_meshes[type];
-}
-
-int foe_duck_trail_texture() {
-    return duck_trail_texture;
-}
-
-int foe_ninja_trail_texture() {
-    return ninja_trail_texture;
 }
 
 int foe_bomb_flash_texture() {

@@ -1,13 +1,15 @@
 // How the kinds look beyond their plain models: a hit jarhead glowing orange
 // before it bursts, a bomber's flash as it drops a bomb, a brute flashing dark
 // red from a hit, and the evolved ducks' and ninjas' trails.
-#include "simulation/entities/foe_kinds.h"
+#include "rendering/entities/foe_kinds_draw.h"
 
-#include "util/fatal.h"
-#include "simulation/entities/foe.h"
-#include "simulation/game/in_game.h"
 #include "rendering/gfx/gl_util.h"
 #include "rendering/gfx/mesh.h"
+#include "simulation/entities/foe.h"
+#include "simulation/entities/foe_kinds.h"
+#include "simulation/game/in_game.h"
+#include "util/fatal.h"
+#include "rendering/entities/foe_draw.h"
 
 #include <GL/gl.h>
 #include <algorithm>
@@ -154,4 +156,15 @@ void foe_kinds_draw_ninja(foe *f) {
         foe_kinds_draw_evolved_duck(f);
     else
         foe_draw_appearing(f); // spinning about z
+}
+
+void foe_kinds_draw(foe *f) {
+    using draw_fn = void (*)(foe *);
+    // By kind: sitting duck, jarhead, brute, evolved duck, ninja, fast duck,
+    // fast jarhead, bomber.
+    static const draw_fn KIND_DRAWS[NUM_FOE_KINDS] = {
+        foe_draw_appearing,   foe_kinds_draw_jarhead, foe_kinds_draw_brute,
+        foe_kinds_draw_evolved_duck, foe_kinds_draw_ninja, foe_draw_appearing,
+        foe_kinds_draw_jarhead, foe_kinds_draw_bomber};
+    KIND_DRAWS[f->common.type](f);
 }

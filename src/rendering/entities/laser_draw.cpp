@@ -1,9 +1,10 @@
 // The laser's look: the pulsing body drawn segment by segment along the
 // beam's path and a glowing sprite at each bounce within the body.
-#include "simulation/entities/laser.h"
+#include "rendering/entities/laser_draw.h"
 
-#include "simulation/game/in_game.h"
 #include "rendering/gfx/gl_util.h"
+#include "simulation/entities/laser.h"
+#include "simulation/game/in_game.h"
 
 #include <GL/gl.h>
 #include <algorithm>

@@ -1,8 +1,9 @@
 // The sprites of shots and the ribbon trails of homing missiles.
-#include "simulation/entities/missile.h"
+#include "rendering/entities/missile_draw.h"
 
 #include "core/settings.h"
 #include "rendering/gfx/gl_util.h"
+#include "simulation/entities/missile.h"
 
 #include <GL/gl.h>
 
@@ -59,7 +60,6 @@ void draw_trail(const missile &m) {
 } // namespace
 
 void missiles_load() {
-    settings_check_missiles();
     for (int kind = 0; kind < NUM_MISSILE_KINDS; kind++)
         missile_textures[kind] = texture_load_png(missile_settings_table[kind]->sprite->source);
 }

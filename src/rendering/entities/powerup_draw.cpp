@@ -1,8 +1,9 @@
 // Power-ups drawn as upright sprites that fade over their last 100 ticks.
-#include "simulation/entities/powerup.h"
+#include "rendering/entities/powerup_draw.h"
 
 #include "core/settings.h"
 #include "rendering/gfx/gl_util.h"
+#include "simulation/entities/powerup.h"
 
 #include <GL/gl.h>
 
@@ -27,7 +28,6 @@ void draw_powerup(const powerup &p) {
 } // namespace
 
 void powerups_load() {
-    settings_check_powerups();
     for (int kind = 0; kind < NUM_POWERUP_KINDS; kind++)
         powerup_textures[kind] = texture_load_png(powerup_settings_table[kind]->sprite->source);
 }

@@ -1,10 +1,11 @@
 // The ship's resources and drawing: the model flushing pink at each volley,
 // the pulsing shield and the muzzle flash.
-#include "simulation/entities/ship.h"
+#include "rendering/entities/ship_draw.h"
 
-#include "simulation/game/in_game.h"
 #include "rendering/gfx/gl_util.h"
 #include "rendering/gfx/mesh.h"
+#include "simulation/entities/ship.h"
+#include "simulation/game/in_game.h"
 
 #include <GL/gl.h>
 #include <algorithm>
@@ -82,8 +83,6 @@ void draw_sprites() {
 } // namespace
 
 void ship_load() {
-    settings_check_ship();
-    ship.settings = ship_settings_record;
     const mesh_settings *model = ship.settings->mesh;
     ship_mesh = mesh_load_obj(model->source);
     mesh_transform(ship_mesh, model->transform);

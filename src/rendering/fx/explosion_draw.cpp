@@ -1,8 +1,9 @@
 // The explosions' strips and their drawing: one texture bind and one blend
 // setting per kind, the additive rings after the bursts and flares.
-#include "simulation/fx/explosion.h"
+#include "rendering/fx/explosion_draw.h"
 
 #include "rendering/gfx/gl_util.h"
+#include "simulation/fx/explosion.h"
 
 #include <GL/gl.h>
 

@@ -1,8 +1,9 @@
 // The particles' texture and their one additive draw from a vertex buffer.
-#include "simulation/fx/particle.h"
+#include "rendering/fx/particle_draw.h"
 
 #include "rendering/gfx/gl_util.h"
 #include "rendering/gfx/image.h"
+#include "simulation/fx/particle.h"
 
 #include <GL/gl.h>
 #include <cmath>

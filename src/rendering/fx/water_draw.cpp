@@ -4,17 +4,21 @@
 // shows the texture bent by the ripples with the environment map on top.
 // The texture is filled through a framebuffer object, or, where the driver
 // has none, copied from the corner of the window's back buffer.
-#include "simulation/fx/water.h"
+#include "rendering/fx/water_draw.h"
 
-#include "app/display.h"
+#include "core/display.h"
 #include "core/options.h"
-#include "simulation/entities/arena.h"
 #include "core/settings.h"
-#include "simulation/fx/background.h"
-#include "simulation/game/in_game.h"
-#include "simulation/game/levels.h"
 #include "rendering/gfx/gl_util.h"
 #include "rendering/gfx/shader.h"
+#include "simulation/entities/arena.h"
+#include "simulation/fx/background.h"
+#include "simulation/fx/water.h"
+#include "simulation/game/in_game.h"
+#include "simulation/game/levels.h"
+#include "rendering/game/in_game_draw.h"
+#include "rendering/fx/background_draw.h"
+#include "rendering/entities/arena_draw.h"
 
 #include <GL/glew.h>
 #include <algorithm>

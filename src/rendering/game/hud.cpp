@@ -1,16 +1,19 @@
 // HUD items, drawn in order over the 3-D scene.
 #include "rendering/game/hud.h"
 
-#include "app/display.h"
-#include "simulation/game/dump.h"
-#include "simulation/entities/arena.h"
 #include "core/settings.h"
+#include "rendering/gfx/display_draw.h"
+#include "rendering/gfx/gl_util.h"
+#include "rendering/text/font_render.h"
+#include "simulation/entities/arena.h"
 #include "simulation/entities/ship.h"
+#include "simulation/game/dump.h"
 #include "simulation/game/in_game.h"
 #include "simulation/game/levels.h"
 #include "simulation/game/scoring.h"
-#include "rendering/gfx/gl_util.h"
-#include "rendering/text/font_render.h"
+#include "rendering/game/scoring_draw.h"
+#include "rendering/entities/ship_draw.h"
+#include "rendering/entities/arena_draw.h"
 
 #include <GL/gl.h>
 #include <algorithm>

@@ -1,28 +1,39 @@
 // The in-game view: the camera transform, the backdrop's orientation and
 // fade, the crosshair and the order in which the scene is drawn.
-#include "simulation/game/in_game.h"
+#include "rendering/game/in_game_draw.h"
 
 #include "core/input.h"
-#include "core/game_state.h"
 #include "core/options.h"
+#include "core/settings.h"
+#include "rendering/game/hud.h"
+#include "rendering/gfx/gl_util.h"
+#include "rendering/gfx/shader.h"
 #include "simulation/entities/arena.h"
 #include "simulation/entities/bomb.h"
 #include "simulation/entities/foe.h"
 #include "simulation/entities/laser.h"
 #include "simulation/entities/missile.h"
 #include "simulation/entities/powerup.h"
-#include "core/settings.h"
 #include "simulation/entities/ship.h"
 #include "simulation/fx/background.h"
 #include "simulation/fx/explosion.h"
+#include "simulation/fx/particle.h"
 #include "simulation/fx/water.h"
-#include "rendering/game/hud.h"
+#include "simulation/game/in_game.h"
 #include "simulation/game/in_game_text.h"
 #include "simulation/game/levels.h"
-#include "rendering/gfx/gl_util.h"
-#include "simulation/fx/particle.h"
-#include "rendering/gfx/shader.h"
-#include "ui/front_end.h"
+#include "rendering/fx/background_draw.h"
+#include "rendering/fx/water_draw.h"
+#include "rendering/entities/arena_draw.h"
+#include "rendering/fx/explosion_draw.h"
+#include "rendering/fx/particle_draw.h"
+#include "rendering/entities/ship_draw.h"
+#include "rendering/entities/missile_draw.h"
+#include "rendering/entities/bomb_draw.h"
+#include "rendering/entities/laser_draw.h"
+#include "rendering/entities/foe_draw.h"
+#include "rendering/entities/powerup_draw.h"
+#include "rendering/game/in_game_text_draw.h"
 
 #include <GL/gl.h>
 #include <cmath>
@@ -168,7 +179,9 @@ float backdrop_fade() {
     }
 }
 
-void game_draw() {
+namespace {
+
+void draw_scene(bool with_crosshair) {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     camera_transform();
@@ -176,8 +189,7 @@ void game_draw() {
     if (!options.general || options.general->background)
         draw_backdrop();
 
-    if (current_state != &demo_state && options.control_type == CONTROL_KEYBOARD_MOUSE &&
-        entities_active())
+    if (with_crosshair && options.control_type == CONTROL_KEYBOARD_MOUSE && entities_active())
         draw_crosshair();
 
     if (arena_shown())
@@ -198,4 +210,14 @@ void game_draw() {
     texts_draw();
     hud_draw();
     glPopMatrix();
+}
+
+} // namespace
+
+void game_draw() {
+    draw_scene(true);
+}
+
+void game_draw_replay() {
+    draw_scene(false);
 }

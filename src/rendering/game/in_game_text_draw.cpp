@@ -1,8 +1,9 @@
 // Floating texts drawn in the arena, shrinking and fading as they age.
-#include "simulation/game/in_game_text.h"
+#include "rendering/game/in_game_text_draw.h"
 
-#include "simulation/game/in_game.h"
 #include "rendering/text/font_render.h"
+#include "simulation/game/in_game.h"
+#include "simulation/game/in_game_text.h"
 
 #include <GL/gl.h>
 

@@ -1,10 +1,11 @@
 // Drawing of fixed-width numbers and of the end-of-level and end-of-game
 // statistics tables.
-#include "simulation/game/scoring.h"
+#include "rendering/game/scoring_draw.h"
 
-#include "simulation/game/in_game.h"
+#include "core/highscores.h"
 #include "rendering/text/font_render.h"
-#include "ui/highscores.h"
+#include "simulation/game/in_game.h"
+#include "simulation/game/scoring.h"
 
 #include <GL/gl.h>
 #include <algorithm>

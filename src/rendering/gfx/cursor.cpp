@@ -1,10 +1,10 @@
 // The hardware cursor from a picture's alpha channel.
 #include "rendering/gfx/cursor.h"
 
-#include "util/fatal.h"
 #include "rendering/gfx/image.h"
+#include "util/fatal.h"
 
-#include <SDL/SDL.h>
+#include <cstddef>
 
 namespace {
 
@@ -45,10 +45,9 @@ cursor_planes cursor_make_planes(const image *img) {
     return planes;
 }
 
-SDL_Cursor *cursor_from_png(const char *path) {
+cursor_planes cursor_planes_from_png(const char *path) {
     image *img = image_make_from_png(path);
     cursor_planes planes = cursor_make_planes(img);
     image_free(img);
-    return SDL_CreateCursor(planes.data.data(), planes.mask.data(), planes.width, planes.height, 0,
-                            0);
+    return planes;
 }

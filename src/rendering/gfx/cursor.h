@@ -7,7 +7,6 @@
 #include <vector>
 
 struct image;
-struct SDL_Cursor;
 
 // The two bit planes of a cursor, most significant bit first, width / 8 bytes a row.
 struct cursor_planes {
@@ -17,5 +16,6 @@ struct cursor_planes {
 };
 
 cursor_planes cursor_make_planes(const image *img);
-// Decodes the picture and creates the cursor with its hot spot at the top left.
-SDL_Cursor *cursor_from_png(const char *path);
+// Decodes the picture into the cursor's planes (its hot spot is the top left);
+// the platform makes the window's cursor from them.
+cursor_planes cursor_planes_from_png(const char *path);

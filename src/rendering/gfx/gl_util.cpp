@@ -1,8 +1,9 @@
 // Texture table and materials.
 #include "rendering/gfx/gl_util.h"
 
-#include "util/fatal.h"
 #include "rendering/gfx/image.h"
+#include "util/fatal.h"
+#include "util/vec.h"
 
 #include <GL/gl.h>
 #include <cstdlib>
@@ -128,4 +129,10 @@ void gl_draw_sprite(float w, float h) {
     glTexCoord2f(0.f, 0.f);
     glVertex3f(-w, h, 0.f);
     glEnd();
+}
+
+void mat4_gl_mult(const mat4 *m) {
+    float gl_matrix[16];
+    mat4_to_gl(gl_matrix, m);
+    glMultMatrixf(gl_matrix);
 }

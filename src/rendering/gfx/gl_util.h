@@ -4,6 +4,7 @@
 #pragma once
 
 struct image;
+struct mat4;
 
 // Ambient, diffuse and specular colours and the shininess, in that order.
 struct material {
@@ -40,3 +41,6 @@ void gl_set_material(const material *m, float alpha);
 // A quad of half sizes w and h centred on the origin at z = 0, its texture
 // upright (t = 0 at the top edge, +y): the shape of every sprite on the arena plane.
 void gl_draw_sprite(float w, float h);
+
+// Multiplies the current OpenGL matrix by an affine transform.
+void mat4_gl_mult(const mat4 *m);

@@ -11,8 +11,8 @@
 // handlers a refusal throws out of fatal_error, and nothing may leak then.
 #include "rendering/gfx/mesh.h"
 
-#include "util/fatal.h"
 #include "rendering/gfx/shader.h"
+#include "util/fatal.h"
 #include "util/hash_table.h"
 #include "util/parser.h"
 

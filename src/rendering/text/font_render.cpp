@@ -1,51 +1,24 @@
-// Font rendering: glyph display lists, drawing and measuring texts, and the
-// three fonts of the game.
+// Font rendering: the atlases of the game's fonts, one display list per
+// glyph, and drawing texts.
 #include "rendering/text/font_render.h"
 
-#include "util/fatal.h"
 #include "rendering/gfx/gl_util.h"
 #include "rendering/gfx/image.h"
-#include "util/hash_table.h"
+#include "util/fatal.h"
 
 #include <GL/gl.h>
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
 
-font_render_info *font_small, *font_medium, *font_big;
-
 namespace {
 
 constexpr int NUM_LISTS = MAX_GLYPH_CODE + 1;
 
-struct font_row {
-    const char *file;
-    const char *name;
-    font_render_info **font;
-};
-
-const font_row FONT_TABLE[] = {
-    {"rirozid-small.fontdef", "rirozid-small", &font_small},
-    {"rirozid-medium.fontdef", "rirozid-medium", &font_medium},
-    {"rirozid-big.fontdef", "rirozid-big", &font_big},
-};
-
-// Separate buffers, so a caller may measure one text and then draw another.
+// Apart from the measuring buffer, so a caller may measure one text and then draw another.
 char draw_buffer[FONT_MAX_TEXT_LENGTH + 1];
-char measure_buffer[FONT_MAX_TEXT_LENGTH + 1];
 
-// A font of the collection that none of the game's fonts took (another font
-// of a file, or one shadowed by a later font of the same name) is freed.
-void free_unless_taken(void *font) {
-    for (const font_row &row : FONT_TABLE)
-        if (*row.font && (*row.font)->font == font)
-            return;
-    fontdef_free_font(font);
-}
-
-struct collection_deleter {
-    void operator()(hash_table *table) const { string_table_destroy(table, free_unless_taken); }
-};
+font_render_info **const GAME_FONTS[] = {&font_small, &font_medium, &font_big};
 
 void compile_glyph(const font_render_info *fri, const glyph_info *g, float su, float sv) {
     const float s_left = g->tex_x * su;
@@ -91,27 +64,29 @@ void compile_glyph(const font_render_info *fri, const glyph_info *g, float su, f
     glEndList();
 }
 
+// The atlas as a texture, and the glyphs' lists.
+void load_atlas(font_render_info *fri) {
+    glDisable(GL_TEXTURE_2D);
+    fri->image = image_make_from_png(fri->font->source);
+    fri->texture = texture_register(fri->image);
+    font_build_lists(fri);
+}
+
 } // namespace
 
 void fonts_load() {
-    std::unique_ptr<hash_table, collection_deleter> fonts(string_table_new());
-    for (const font_row &row : FONT_TABLE) {
-        fontdef_parse_file(fonts.get(), row.file);
-        font_info *fi = static_cast<font_info *>(string_table_lookup(fonts.get(), row.name));
-        if (!fi)
-            fatal_error("font %s found in fontdef file %s?", row.name, row.file);
-        *row.font = font_render_create(fi);
-    }
+    font_metrics_load();
+    font_atlases_load();
+}
+
+void font_atlases_load() {
+    for (font_render_info **font : GAME_FONTS)
+        load_atlas(*font);
 }
 
 font_render_info *font_render_create(font_info *fi) {
-    glDisable(GL_TEXTURE_2D);
-    font_render_info *fri = new font_render_info();
-    fri->font = fi;
-    fri->size = fi->size;
-    fri->image = image_make_from_png(fi->source);
-    fri->texture = texture_register(fri->image);
-    font_build_lists(fri);
+    font_render_info *fri = font_metrics_create(fi);
+    load_atlas(fri);
     return fri;
 }
 
@@ -143,15 +118,15 @@ void font_release_lists(font_render_info *fri) {
 }
 
 void fonts_rebuild_lists() {
-    for (const font_row &row : FONT_TABLE)
-        if (*row.font)
-            font_build_lists(*row.font);
+    for (font_render_info **font : GAME_FONTS)
+        if (*font)
+            font_build_lists(*font);
 }
 
 void fonts_release_lists() {
-    for (const font_row &row : FONT_TABLE)
-        if (*row.font)
-            font_release_lists(*row.font);
+    for (font_render_info **font : GAME_FONTS)
+        if (*font)
+            font_release_lists(*font);
 }
 
 void font_draw_text(const font_render_info *fri, int x, int y, float scale, const char *format,
@@ -181,24 +156,4 @@ void font_draw_text(const font_render_info *fri, int x, int y, float scale, cons
     }
     glPopMatrix();
     glPopAttrib();
-}
-
-int font_text_width(const font_render_info *fri, const char *format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(measure_buffer, sizeof measure_buffer, format, args);
-    va_end(args);
-
-    int width = 0;
-    for (const char *p = measure_buffer; *p; p++) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        const glyph_info *g = c <= MAX_GLYPH_CODE ? fri->glyph_by_code[c] : nullptr;
-        width += g ? g->advance : fri->size;
-    }
-    return width;
-}
-
-int font_glyph_width(const font_render_info *fri, int code) {
-    GAME_ASSERT(code >= 0 && code <= MAX_GLYPH_CODE && fri->glyph_by_code[code] != NULL);
-    return fri->glyph_by_code[code]->width;
 }

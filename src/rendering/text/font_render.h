@@ -4,28 +4,14 @@
 // context and are released and rebuilt around a display-mode change.
 #pragma once
 
-#include "core/fontdef.h"
-
-struct image;
-
-struct font_render_info {
-    glyph_info *glyph_by_code[MAX_GLYPH_CODE + 1]; // null where the font has no glyph
-    font_info *font;                               // owned
-    struct image *image;                           // the atlas, owned by the texture table
-    int size;                                      // nominal pixel size
-    int texture;                                   // texture handle of the atlas
-    unsigned display_list_base;                    // list of code 0; 0 while the font has no lists
-};
-
-// Texts are cut to this many characters.
-constexpr int FONT_MAX_TEXT_LENGTH = 79;
-
-extern font_render_info *font_small, *font_medium, *font_big;
+#include "core/font.h"
 
 // Start-up: parses the three font definition files of the data directory and
-// makes font_small, font_medium and font_big.
+// makes font_small, font_medium and font_big with their atlases and lists.
 void fonts_load();
-// Loads the font's atlas as a texture and builds its display lists.
+// Start-up after font_metrics_load: the three fonts' atlases and lists.
+void font_atlases_load();
+// The font's metrics, its atlas as a texture and its display lists.
 font_render_info *font_render_create(font_info *fi);
 void font_build_lists(font_render_info *fri);
 void font_release_lists(font_render_info *fri);
@@ -39,9 +25,3 @@ void fonts_release_lists();
 // current modelview space, scaled by scale, in the current colour.
 void font_draw_text(const font_render_info *fri, int x, int y, float scale, const char *format, ...)
     __attribute__((format(printf, 5, 6)));
-// Width of the formatted text in unscaled pixels: the advances of its glyphs,
-// and the font's size for each character the font has no glyph for.
-int font_text_width(const font_render_info *fri, const char *format, ...)
-    __attribute__((format(printf, 2, 3)));
-// The width of the glyph for code, which the font must have.
-int font_glyph_width(const font_render_info *fri, int code);

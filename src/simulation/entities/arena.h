@@ -14,8 +14,6 @@ constexpr float SHOT_WALL_RADIUS = 0.15f;
 constexpr float POWERUP_WALL_RADIUS = 0.4f;
 constexpr float PARTICLE_WALL_RADIUS = 0.2f;
 
-// Loads the four border textures in style order.
-void arena_load();
 void arena_reset();
 // Tests a circle against the walls of the current arena, edge by edge in
 // order; on the first edge it touches (strictly closer than radius, or
@@ -23,9 +21,3 @@ void arena_reset();
 int arena_collide(const vec2 *point, float radius, vec2 *normal);
 // The same test against any arena.
 int arena_collide_with(const arena *a, const vec2 *point, float radius, vec2 *normal);
-// The strip along every wall, alpha-faded, in one of the four styles.
-void arena_draw_border(const arena *a, float alpha, int style);
-// The polygon's outline as a line loop, in the current OpenGL state (the get-ready flash).
-void arena_draw_outline(const arena *a);
-// The polygon as one triangle fan, in the current OpenGL state.
-void arena_draw_fill(const arena *a);

@@ -16,13 +16,10 @@ struct bomb {
     vec2 vel;
 };
 
-// Loads the bomb's picture (start-up).
-void bombs_load();
 void bombs_reset();
 // A bomb at pos aimed at the ship; lost when all slots are busy.
 void bomb_drop(const vec2 *pos);
 void bombs_update();
-void bombs_draw();
 
 // For tests, tools and the benchmark.
 const bomb *bomb_slot(int i);

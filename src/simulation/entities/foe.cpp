@@ -4,18 +4,18 @@
 // meshes are in foe_draw.cpp; the kinds' behaviours in foe_kinds.cpp.
 #include "simulation/entities/foe.h"
 
-#include "util/fatal.h"
 #include "audio/audio.h"
 #include "simulation/entities/arena.h"
 #include "simulation/entities/powerup.h"
 #include "simulation/entities/ship.h"
 #include "simulation/fx/explosion.h"
+#include "simulation/fx/particle.h"
 #include "simulation/fx/water.h"
 #include "simulation/game/in_game.h"
 #include "simulation/game/levels.h"
 #include "simulation/game/scoring.h"
-#include "simulation/fx/particle.h"
 #include "util/dump_section.h"
+#include "util/fatal.h"
 #include "util/le.h"
 #include "util/list.h"
 #include "util/rand.h"
@@ -33,6 +33,9 @@ constexpr float MAX_SPAWN_SPIN = 5.f;   // degrees per tick
 constexpr float SPAWN_FLARE_SIZE = 3.f; // radii
 constexpr int SPAWN_FLARE_TICKS = 20;
 constexpr float SPAWN_DISTURBANCE = 300.f;
+
+int duck_trail_texture = 0;
+int ninja_trail_texture = 0;
 
 // The death: particles, burst sprites, a ring, a ripple and a sound.
 constexpr int DEATH_PARTICLES_MIN = 40;
@@ -431,6 +434,19 @@ int foes_restore(const uint8_t *buffer) {
 const char *foes_dump_check(const uint8_t *bytes, size_t available, size_t *length) {
     return dump_section_check_counted(bytes, available, FOE_DUMP_RECORD_BYTES, MAX_FOES,
                                       COUNT_PROBLEM, record_problem, length);
+}
+
+void foes_set_trail_textures(int duck, int ninja) {
+    duck_trail_texture = duck;
+    ninja_trail_texture = ninja;
+}
+
+int foe_duck_trail_texture() {
+    return duck_trail_texture;
+}
+
+int foe_ninja_trail_texture() {
+    return ninja_trail_texture;
 }
 
 foe *foe_slot(int i) {

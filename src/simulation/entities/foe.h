@@ -1,9 +1,9 @@
 // Foes: the pool of foe records, the spawn groups through which a wave's
-// events release foes into the arena, the per-tick update and drawing of all
-// foes, the movement every kind shares (wall bounce and mutual repulsion),
-// the test of a shot against all foes, removal with its score, power-up drop
-// and explosion, and the foe section of the state dump. What each kind does
-// is in foe_kinds; drawing and the foes' resources are in foe_draw.cpp.
+// events release foes into the arena, the per-tick update of all foes, the
+// movement every kind shares (wall bounce and mutual repulsion), the test of
+// a shot against all foes, removal with its score, power-up drop and
+// explosion, and the foe section of the state dump. What each kind does is
+// in foe_kinds; drawing and the foes' resources are in foe_draw.
 #pragma once
 
 #include "simulation/entities/foe_kinds.h"
@@ -59,16 +59,12 @@ struct spawn_group {
     int32_t powerup; // carried by the last foe, -1 for none
 };
 
-// Loads the eight meshes and the trail and flash textures (start-up).
-void foes_load();
-void foes_free();
 // New game: no foe, no busy spawn group.
 void foes_reset();
 // Turns the current wave's events due at this play tick into spawn groups.
 void foes_release_events();
 // Every foe's behaviour, then new foes from the spawn groups under the wave's limit.
 void foes_update();
-void foes_draw();
 // 1 when some foe took the shot at point (the first in slot order that does).
 int foes_hit_test(const vec2 *point);
 // A uniformly chosen active foe (one random draw per active foe), or null.
@@ -103,16 +99,13 @@ void foe_explode(foe *f, float scale);
 int foe_hit_basic(foe *f, const vec2 *point);
 // 3 to 9 puffs of exhaust behind something at pos moving by vel.
 void foe_exhaust(vec2 pos, vec2 vel, int palette);
-// The foe's mesh at its place and turn, its colour mixed towards mix_color.
-void foe_draw_model(const foe *f, const vec3 *mix_color, float mix_factor);
-// The model rising from cyan over the foe's first ticks, then plain.
-void foe_draw_appearing(foe *f);
-// The model of a foe kind.
-const mesh *foe_mesh(int type);
-// Texture handles the kinds keep in their records or draw with.
+
+// The texture handles of the two trails, which hunters keep in their records;
+// the renderer hands them over when it loads them (0 until then, and without
+// a window).
+void foes_set_trail_textures(int duck, int ninja);
 int foe_duck_trail_texture();
 int foe_ninja_trail_texture();
-int foe_bomb_flash_texture();
 
 // For tests, tools and the benchmark.
 foe *foe_slot(int i);

@@ -303,15 +303,14 @@ int ninja_hit(foe *f, const vec2 *point) {
 } // namespace
 
 const foe_type foe_types[NUM_FOE_KINDS] = {
-    {0.4f, 0.07f, 25, duck_update, foe_hit_basic, foe_draw_appearing, no_start},
-    {0.4f, 0.065f, 35, jarhead_update, jarhead_hit, foe_kinds_draw_jarhead, jarhead_spawn},
-    {0.8f, 0.06f, 110, brute_update, brute_hit, foe_kinds_draw_brute, brute_spawn},
-    {0.4f, 0.18f, 65, evolved_duck_update, foe_hit_basic, foe_kinds_draw_evolved_duck,
-     evolved_duck_spawn},
-    {0.4f, 0.2f, 95, ninja_update, ninja_hit, foe_kinds_draw_ninja, ninja_spawn},
-    {0.4f, 0.085f, 30, duck_update, foe_hit_basic, foe_draw_appearing, no_start},
-    {0.4f, 0.12f, 35, jarhead_update, jarhead_hit, foe_kinds_draw_jarhead, jarhead_spawn},
-    {0.4f, 0.065f, 70, bomber_update, jarhead_hit, foe_kinds_draw_bomber, bomber_spawn},
+    {0.4f, 0.07f, 25, duck_update, foe_hit_basic, no_start},
+    {0.4f, 0.065f, 35, jarhead_update, jarhead_hit, jarhead_spawn},
+    {0.8f, 0.06f, 110, brute_update, brute_hit, brute_spawn},
+    {0.4f, 0.18f, 65, evolved_duck_update, foe_hit_basic, evolved_duck_spawn},
+    {0.4f, 0.2f, 95, ninja_update, ninja_hit, ninja_spawn},
+    {0.4f, 0.085f, 30, duck_update, foe_hit_basic, no_start},
+    {0.4f, 0.12f, 35, jarhead_update, jarhead_hit, jarhead_spawn},
+    {0.4f, 0.065f, 70, bomber_update, jarhead_hit, bomber_spawn},
 };
 
 int foe_kinds_brute_recently_hit(const foe *f) {

@@ -1,10 +1,11 @@
 // The eight kinds of foe: the words of the foe record each kind owns, and the
-// kind table with every kind's size, speed, score and its four operations.
+// kind table with every kind's size, speed, score and its operations (the
+// drawing of each kind is foe_kinds_draw's own table).
 // Five behaviours cover the eight kinds: ducks drift; jarheads (and bombers,
 // which also drop bombs) chase and, when shot, usually spin out and burst;
 // brutes take ten hits and are knocked back; evolved ducks chase with a
 // glowing trail; ninjas hunt like evolved ducks, take ten hits and after each
-// one spin and dash. Drawing is in foe_kinds_draw.cpp.
+// one spin and dash.
 #pragma once
 
 #include "core/settings.h"
@@ -86,18 +87,10 @@ struct foe_type {
     int32_t score;
     void (*update)(foe *f);                // once per tick
     int (*hit)(foe *f, const vec2 *point); // 1 when a shot at point is taken
-    void (*draw)(foe *f);
     void (*on_spawn)(foe *f); // right after the foe is placed
 };
 
 extern const foe_type foe_types[NUM_FOE_KINDS];
-
-// The kinds' own drawing (foe_kinds_draw.cpp); ducks draw with foe_draw_appearing.
-void foe_kinds_draw_jarhead(foe *f);
-void foe_kinds_draw_bomber(foe *f);
-void foe_kinds_draw_brute(foe *f);
-void foe_kinds_draw_evolved_duck(foe *f);
-void foe_kinds_draw_ninja(foe *f);
 
 // For tests: whether the brute flashes from a hit, and the trail's brightness
 // (0 hides it) for the foe's speed.

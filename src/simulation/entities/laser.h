@@ -24,11 +24,8 @@ struct laser_beam {
     int32_t ttl;                   // ticks left
 };
 
-// Loads the segment and bounce textures (start-up).
-void laser_load();
 void laser_reset();
 void laser_update();
-void laser_draw();
 // Starts a beam in the first free slot; 0 when all are busy.
 int laser_fire(const vec2 *from, const vec2 *dir);
 // Hit-tests the first min(|b - a|, limit) of the segment from a towards b at

@@ -3,14 +3,14 @@
 // and the sprites are in missile_draw.cpp.
 #include "simulation/entities/missile.h"
 
-#include "util/fatal.h"
+#include "core/settings.h"
 #include "simulation/entities/arena.h"
 #include "simulation/entities/foe.h"
-#include "core/settings.h"
 #include "simulation/entities/ship.h"
-#include "simulation/game/scoring.h"
 #include "simulation/fx/particle.h"
+#include "simulation/game/scoring.h"
 #include "util/dump_section.h"
+#include "util/fatal.h"
 #include "util/le.h"
 #include "util/rand.h"
 

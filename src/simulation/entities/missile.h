@@ -42,12 +42,9 @@ struct missile {
     int32_t dying;     // a dead homing missile whose trail still fades
 };
 
-// Checks the missile settings and loads their sprites (start-up).
-void missiles_load();
 // Frees every missile and trail node.
 void missiles_reset();
 void missiles_update();
-void missiles_draw();
 // Fires a standard shot, or a power shot while power shots are active.
 void missile_fire(const vec2 *from, const vec2 *dir);
 // Launches a homing missile; 0 when eight are in flight or the pool is full.

@@ -2,8 +2,8 @@
 // pickup. Drawing is in powerup_draw.cpp.
 #include "simulation/entities/powerup.h"
 
-#include "simulation/entities/arena.h"
 #include "core/settings.h"
+#include "simulation/entities/arena.h"
 #include "simulation/entities/ship.h"
 #include "simulation/game/in_game_text.h"
 #include "util/rand.h"

@@ -19,11 +19,8 @@ struct powerup {
     int32_t ttl; // ticks left on the field
 };
 
-// Checks the power-up settings and loads their sprites (start-up).
-void powerups_load();
 void powerups_reset();
 void powerups_update();
-void powerups_draw();
 // A power-up of the kind drifting off from pos; lost when all slots are busy.
 void powerup_spawn(const vec2 *pos, int kind);
 

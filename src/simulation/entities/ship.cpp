@@ -4,16 +4,16 @@
 // loading of its resources are in ship_draw.cpp.
 #include "simulation/entities/ship.h"
 
+#include "audio/audio.h"
 #include "core/input.h"
 #include "core/options.h"
-#include "audio/audio.h"
+#include "core/settings.h"
 #include "simulation/entities/arena.h"
 #include "simulation/entities/laser.h"
 #include "simulation/entities/missile.h"
-#include "core/settings.h"
+#include "simulation/fx/particle.h"
 #include "simulation/fx/water.h"
 #include "simulation/game/in_game.h"
-#include "simulation/fx/particle.h"
 #include "util/le.h"
 #include "util/rand.h"
 
@@ -209,6 +209,11 @@ particle *radial_streak(float width_base, float decay) {
 }
 
 } // namespace
+
+void ship_bind_settings() {
+    settings_check_ship();
+    ship.settings = ship_settings_record;
+}
 
 void ship_spawn() {
     ship.pos = {0.f, 0.f};

@@ -3,12 +3,11 @@
 // its destruction.
 #pragma once
 
+#include "core/settings.h"
 #include "util/vec.h"
 
 #include <cstdint>
 #include <cstdio>
-
-#include "core/settings.h"
 
 constexpr float SHIP_HIT_RADIUS = 0.4f;
 constexpr int SPAWN_SHIELD_TICKS = 100;
@@ -46,8 +45,8 @@ struct ship_record {
 
 extern ship_record ship;
 
-// Checks the ship's settings and loads its model and pictures.
-void ship_load();
+// Start-up: checks the ship's settings and binds them to the ship.
+void ship_bind_settings();
 // A live ship at the centre of the arena with a short shield, arriving in a burst.
 void ship_spawn();
 // The arrival effect (particles and a ripple) at the ship's position; part of
@@ -55,7 +54,6 @@ void ship_spawn();
 void ship_spawn_burst();
 // One tick: movement, turning, the volley cadence and the power-up timers.
 void ship_update();
-void ship_draw();
 // A dangerous object of the given radius at point; destroys an unprotected ship it overlaps.
 void ship_hit(const vec2 *point, float radius);
 // Blows up a live ship whatever protects it (the wave time running out).
@@ -67,7 +65,5 @@ void powerup_apply(int kind);
 void powerup_timers_clear();
 // One step into [0, 360).
 float angle_normalize(float a);
-// Texture handle of the reserve-ship icon the HUD draws.
-int ship_icon_texture();
 void ship_dump(FILE *file);
 int ship_restore(const uint8_t *buffer);

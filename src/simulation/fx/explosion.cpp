@@ -2,8 +2,8 @@
 // Textures and drawing are in explosion_draw.cpp.
 #include "simulation/fx/explosion.h"
 
-#include "util/fatal.h"
 #include "util/dump_section.h"
+#include "util/fatal.h"
 #include "util/le.h"
 #include "util/rand.h"
 

@@ -33,8 +33,6 @@ struct explosion {
     int32_t type;     // explosion_kind
 };
 
-// Loads the five strips in kind order (start-up).
-void explosions_init();
 // No explosion left (the balance tool starts every attempt this way).
 void explosions_reset();
 // Starts an explosion in the first free slot (one random draw, for its angle);
@@ -42,8 +40,6 @@ void explosions_reset();
 void explosion_add(const vec2 *pos, float size, int type, int lifetime);
 // One tick: every explosion ages, grows and turns; those at the end of their life go.
 void explosions_update();
-// Every explosion under the caller's modelview matrix, kind by kind.
-void explosions_draw();
 // The explosion section of the state dump.
 void explosions_dump(FILE *file);
 // Reads a dump section into slots 0, 1, ...; returns the bytes consumed.

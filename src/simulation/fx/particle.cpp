@@ -3,10 +3,10 @@
 // particle section of the state dump.
 #include "simulation/fx/particle.h"
 
-#include "util/fatal.h"
 #include "simulation/entities/arena.h"
 #include "simulation/game/in_game.h"
 #include "util/dump_section.h"
+#include "util/fatal.h"
 #include "util/le.h"
 #include "util/rand.h"
 

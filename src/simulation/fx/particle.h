@@ -38,8 +38,6 @@ struct particle_vertex {
 
 static_assert(sizeof(particle_vertex) == 16, "the vertex arrays use a 16-byte stride");
 
-// Builds the texture and the colour ramps (start-up).
-void particles_init();
 // Frees every slot.
 void particles_clear();
 // Claims the lowest free slot with all fields zeroed; null when all are in use.
@@ -51,8 +49,6 @@ int particle_is_used(const particle *p);
 void particle_puffs(vec2 origin, int count, int palette, int lifetime, float size, float size_spread);
 // One tick of every particle.
 void particles_update();
-// Every particle in one additive pass on the plane z = 0.
-void particles_draw();
 void particles_dump(FILE *file);
 // Reads a dump section into slots 0, 1, ...; returns the bytes consumed.
 int particles_restore(const uint8_t *buffer);

@@ -14,17 +14,10 @@ constexpr int WATER_FINE = 128;         // points per side of the derived height
 constexpr float WATER_HALF_SIZE = 7.2f; // world units from the centre to each edge
 constexpr int WATER_DUMP_BYTES = 4104;  // minimum, maximum and one byte per cell
 
-// Creates the render target for the current water detail (and loads the
-// environment map the first time).
-void water_init();
-// Deletes the render target; the simulation is kept.
-void water_release();
 // Both height buffers to rest.
 void water_reset();
 // One simulation step and the heights and coordinates derived from it.
 void water_update();
-// Draws the backdrop seen through the water, and the water itself.
-void water_draw();
 // Lowers the surface under point by amount.
 void water_disturb(const vec2 *point, float amount);
 void water_dump(FILE *file);
@@ -42,7 +35,3 @@ float water_fine_height(int row, int column);
 // WATER_FINE.
 const vec2 *water_scene_coords();
 const vec2 *water_env_coords();
-// Side of the square render target in pixels, 0 when released.
-int water_target_size();
-// OpenGL name of the render target's texture.
-unsigned water_target_texture();

@@ -2,19 +2,19 @@
 // demo, and checking it before anything is restored.
 #include "simulation/game/dump.h"
 
-#include "util/fatal.h"
 #include "core/user_file.h"
 #include "simulation/entities/foe.h"
 #include "simulation/entities/missile.h"
 #include "simulation/entities/ship.h"
 #include "simulation/fx/background.h"
 #include "simulation/fx/explosion.h"
+#include "simulation/fx/particle.h"
 #include "simulation/fx/water.h"
 #include "simulation/game/in_game.h"
 #include "simulation/game/in_game_text.h"
 #include "simulation/game/levels.h"
-#include "simulation/fx/particle.h"
 #include "util/dump_section.h"
+#include "util/fatal.h"
 #include "util/le.h"
 
 #include <cerrno>

@@ -1,33 +1,29 @@
 // The game controller: new games, levels and waves, the inner states with
-// their timings, the order in which every in-game module runs each tick, and
-// the camera's movement.
+// their timings, and the order in which every in-game module runs each tick.
 #include "simulation/game/in_game.h"
 
-#include "simulation/game/dump.h"
-#include "util/fatal.h"
-#include "core/input.h"
-#include "core/game_state.h"
-#include "core/options.h"
 #include "audio/audio.h"
+#include "core/game_state.h"
+#include "core/highscores.h"
+#include "core/keys.h"
+#include "core/options.h"
+#include "core/settings.h"
 #include "simulation/entities/bomb.h"
 #include "simulation/entities/foe.h"
 #include "simulation/entities/laser.h"
 #include "simulation/entities/missile.h"
 #include "simulation/entities/powerup.h"
-#include "core/settings.h"
 #include "simulation/entities/ship.h"
 #include "simulation/fx/background.h"
 #include "simulation/fx/explosion.h"
+#include "simulation/fx/particle.h"
 #include "simulation/fx/water.h"
+#include "simulation/game/camera.h"
+#include "simulation/game/dump.h"
 #include "simulation/game/in_game_text.h"
 #include "simulation/game/levels.h"
 #include "simulation/game/scoring.h"
-#include "simulation/fx/particle.h"
-#include "ui/highscores.h"
-
-#include <GL/gl.h>
-#include <SDL/SDL.h>
-#include <cmath>
+#include "util/fatal.h"
 
 game_record gc;
 inner_state_record inner_state;
@@ -37,17 +33,7 @@ namespace {
 
 constexpr int LEVEL_TRANSITION_SOUND = 5;
 
-// Camera motion.
-constexpr float CAMERA_PULL = 0.05f;
-constexpr float CAMERA_DAMPING = 0.7f;
-constexpr float CAMERA_PLAY_SPEED = 0.5f;
-constexpr float CAMERA_OTHER_SPEED = 1.5f;
-constexpr float CAMERA_LEAN = 0.3f;    // of the way towards the ship
-constexpr float ZOOM_DISTANCE = 4.f;   // a foe closer than this to the ship brings the camera down
-constexpr float ZOOM_BASE_Z = 8.659f;  // 70 % of the play height
-
 int saved_tics = 0;
-float camera_velocity[3] = {0.f, 0.f, 0.f};
 
 const general_settings &general() { return *options.general; }
 
@@ -132,10 +118,8 @@ void game_over_rules() {
     music_stop();
     if (highscore_qualifies(gc.score)) {
         set_inner_state(IS_HIGH_SCORE_ENTRY);
-        SDL_ShowCursor(1);
         enter_high_score_entry();
     } else {
-        SDL_ShowCursor(1);
         enter_main_menu();
     }
 }
@@ -190,16 +174,7 @@ void transition_rules() {
     }
 }
 
-void game_state_tick(const game_state_table *) { game_tick(); }
-void game_state_draw(const game_state_table *) { game_draw(); }
-void game_state_key(const game_state_table *, int key) { game_key_pressed(key); }
-
 } // namespace
-
-const game_state_table game_state = {
-    game_state_tick,       game_state_draw, state_ignore_position, state_ignore_position,
-    state_ignore_position, game_state_key,  state_ignore_pad,
-};
 
 void game_check_start() {
     const int level_index = general().start_level;
@@ -212,7 +187,6 @@ void game_check_start() {
 }
 
 void game_new() {
-    SDL_ShowCursor(0);
     gc.lives = STARTING_LIVES;
     gc.tics = 0;
     gc.multiplier = 1;
@@ -289,11 +263,7 @@ void game_tick() {
     if (inner_state.state != IS_LEVEL_CLEARED_TALLY && inner_state.state != IS_LEVEL_TRANSITION)
         camera_update();
 
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    camera_transform();
     update_aim_point();
-    glPopMatrix();
 
     background_update();
     water_update();
@@ -323,55 +293,9 @@ void game_tick() {
 }
 
 void game_key_pressed(int key) {
-    if (key == SDLK_ESCAPE) {
-        SDL_ShowCursor(1);
+    if (key == KEY_ESCAPE) {
         enter_pause();
-    } else if (key == SDLK_TAB && options.general->serialization) {
+    } else if (key == KEY_TAB && options.general->serialization) {
         dump_toggle();
     }
-}
-
-void camera_reset() {
-    gc.cam_x = 0.f;
-    gc.cam_y = 0.f;
-    gc.cam_z = CAMERA_START_Z;
-    camera_velocity[0] = camera_velocity[1] = camera_velocity[2] = 0.f;
-}
-
-void camera_update() {
-    float *position[3] = {&gc.cam_x, &gc.cam_y, &gc.cam_z};
-    for (int i = 0; i < 3; i++)
-        *position[i] += camera_velocity[i];
-
-    float target[3] = {0.f, 0.f, CAMERA_PLAY_Z};
-    float limit = inner_state.state == IS_IN_GAME ? CAMERA_PLAY_SPEED : CAMERA_OTHER_SPEED;
-    if (inner_state.state == IS_WAVE_TRANSITION) {
-        target[2] = CAMERA_TRANSITION_Z;
-        limit = CAMERA_OTHER_SPEED;
-    } else if (ship.alive) {
-        float tz = CAMERA_PLAY_Z;
-        if (const foe *nearest = foe_nearest(&ship.pos)) {
-            const vec2 d = vec2_sub(nearest->common.pos, ship.pos);
-            const float distance = vec2_length(&d);
-            if (distance < ZOOM_DISTANCE)
-                tz = -(distance * 0.25f * 0.3f * -CAMERA_PLAY_Z + ZOOM_BASE_Z);
-        }
-        const float lean = (-CAMERA_PLAY_Z / tz) * CAMERA_LEAN;
-        target[0] = lean * ship.pos.x;
-        target[1] = lean * ship.pos.y;
-        target[2] = tz;
-    }
-
-    float length_squared = 0.f;
-    for (int i = 0; i < 3; i++) {
-        camera_velocity[i] += (target[i] - *position[i]) * CAMERA_PULL;
-        length_squared += camera_velocity[i] * camera_velocity[i];
-    }
-    if (length_squared > limit * limit) {
-        const float shrink = limit / std::sqrt(length_squared);
-        for (float &v : camera_velocity)
-            v *= shrink;
-    }
-    for (float &v : camera_velocity)
-        v *= CAMERA_DAMPING;
 }

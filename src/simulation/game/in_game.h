@@ -1,12 +1,11 @@
-// The game controller and the in-game view: one game from "Play" to its end,
-// the game record and the inner states, the camera, and the game state's
-// tick and draw.
+// The game controller: one game from "Play" to its end, the game record and
+// the inner states, and the game state's tick. The camera is its own module
+// (camera.h); the view is drawn by in_game_draw.
 #pragma once
 
 #include <cstdint>
 
 struct arena;
-struct game_state_table;
 
 // The game record; its 56 bytes are dumped as they lie, so the fields keep this order.
 struct game_record {
@@ -63,8 +62,6 @@ constexpr int GAME_OVER_TICKS = 150;
 constexpr int LEVEL_TRANSITION_TICKS = 80;
 constexpr int STARTING_LIVES = 2;
 
-extern const game_state_table game_state;
-
 // Start-up, after the levels: refuses a start level or wave the levels do not have.
 void game_check_start();
 // New-game initialisation, run by start_game.
@@ -80,19 +77,3 @@ int entities_active();
 // One game tick (the game state's tick).
 void game_tick();
 void game_key_pressed(int key);
-
-// Camera
-constexpr float CAMERA_START_Z = -52.37f;
-constexpr float CAMERA_PLAY_Z = -12.37f;
-constexpr float CAMERA_TRANSITION_Z = -37.11f;
-
-void camera_reset();
-void camera_update();
-// Translates the modelview matrix by the camera and sets up the light.
-void camera_transform();
-// Multiplies the modelview matrix by the backdrop's rotation for this moment.
-void backdrop_orientation();
-// The backdrop's brightness for this moment.
-float backdrop_fade();
-// The game state's draw.
-void game_draw();

@@ -2,9 +2,9 @@
 // in_game_text_draw.cpp.
 #include "simulation/game/in_game_text.h"
 
-#include "util/fatal.h"
-#include "rendering/text/font_render.h"
+#include "core/font.h"
 #include "util/dump_section.h"
+#include "util/fatal.h"
 #include "util/le.h"
 
 #include <cstdarg>

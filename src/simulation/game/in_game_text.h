@@ -40,8 +40,6 @@ void text_add(vec2 pos, const float color[4], float scale, int lifetime, const c
     __attribute__((format(printf, 5, 6)));
 // Ages every text by one tick and frees those whose lifetime is over.
 void texts_update();
-// Draws every text in world space with the camera transform in force.
-void texts_draw();
 void texts_dump(FILE *file);
 // Restores the pool from a dump section; returns the bytes consumed.
 int texts_restore(const uint8_t *buffer);

@@ -1,6 +1,7 @@
 // The credits state: the rows sliding in and the ways out.
 #include "states_support.h"
 
+#include "core/keys.h"
 #include "app/driver.h"
 #include "core/game_state.h"
 #include "simulation/game/in_game.h"
@@ -55,7 +56,7 @@ TEST(Credits, MotionStaysAndAnyButtonKeyOrPadLeaves) {
     EXPECT_EQ(current_state, &main_menu_state);
 
     enter_credits();
-    tap(SDLK_q);
+    tap(KEY_Q);
     EXPECT_EQ(current_state, &main_menu_state);
 
     enter_credits();

@@ -3,7 +3,8 @@
 // pause menu draws the same scene at the new size.
 #include "states_support.h"
 
-#include "app/display.h"
+#include "core/keys.h"
+#include "core/display.h"
 #include "app/driver.h"
 #include "core/game_state.h"
 #include "core/options.h"
@@ -66,7 +67,7 @@ void choose_resolution(const char *shown) {
         if (std::string(menu_item_display_text(menu_innermost(pause_menu)->selected)) ==
             std::string("Display Resolution: ") + shown)
             break;
-        tap(SDLK_RETURN);
+        tap(KEY_RETURN);
     }
     ASSERT_TRUE(activate_row(pause_menu, "Apply Changes"));
     ASSERT_TRUE(activate_row(pause_menu, "Go Back"));
@@ -94,7 +95,7 @@ TEST(DisplayMode, AResolutionChangeRebuildsEverythingAndDrawsTheSameScene) {
     ASSERT_EQ(options.resolution, 1);
     start_game();
     driver_run_ticks(60); // the ship is in, the camera has come down
-    tap(SDLK_ESCAPE);
+    tap(KEY_ESCAPE);
     ASSERT_EQ(current_state, &pause_state);
     ASSERT_TRUE(select_row(pause_menu, "Options"));
     driver_run_ticks(5);

@@ -3,6 +3,7 @@
 // recordings refused when they are not whole, well-formed tick records.
 #include "states_support.h"
 
+#include "core/keys.h"
 #include "app/demo.h"
 #include "app/driver.h"
 #include "simulation/game/dump.h"
@@ -91,7 +92,7 @@ class StateDump : public ::testing::Test {
         ASSERT_EQ(inner_state.state, IS_IN_GAME);
     }
     void TearDown() override {
-        for (int key : {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT})
+        for (int key : {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT})
             driver_key_up(key);
         driver_run_ticks(1);
         if (dump_is_on())
@@ -153,11 +154,11 @@ int32_t count_at(const bytes &record, const span &s) {
 } // namespace
 
 TEST_F(StateDump, TabTwiceGivesAFileOfOneWholeRecordPerPlayTickInBetween) {
-    driver_key_down(SDLK_RIGHT); // fire, so that shots, sparks and kills come and go
-    driver_tap_key(SDLK_TAB);    // on before this pass's tick, which is the first record
+    driver_key_down(KEY_RIGHT); // fire, so that shots, sparks and kills come and go
+    driver_tap_key(KEY_TAB);    // on before this pass's tick, which is the first record
     ASSERT_TRUE(dump_is_on());
     driver_run_ticks(59);
-    driver_tap_key(SDLK_TAB); // off before the tick
+    driver_tap_key(KEY_TAB); // off before the tick
     EXPECT_FALSE(dump_is_on());
     EXPECT_EQ(inner_state.state, IS_IN_GAME);
 
@@ -185,9 +186,9 @@ TEST_F(StateDump, TabTwiceGivesAFileOfOneWholeRecordPerPlayTickInBetween) {
 
 TEST_F(StateDump, EachDumpOpensTheNextNumberedFile) {
     for (int i = 0; i < 2; i++) {
-        driver_tap_key(SDLK_TAB); // on, and this tick's record
+        driver_tap_key(KEY_TAB); // on, and this tick's record
         driver_run_ticks(1);      // Tab comes up; a second record
-        driver_tap_key(SDLK_TAB); // off
+        driver_tap_key(KEY_TAB); // off
         driver_run_ticks(1);
     }
     const std::vector<std::string> files = dump_files();
@@ -207,7 +208,7 @@ TEST_F(StateDump, EachDumpOpensTheNextNumberedFile) {
 
 TEST_F(StateDump, TabDoesNothingWithSerializationOff) {
     options.general->serialization = 0;
-    driver_tap_key(SDLK_TAB);
+    driver_tap_key(KEY_TAB);
     EXPECT_FALSE(dump_is_on());
     driver_run_ticks(10);
     EXPECT_TRUE(dump_files().empty());
@@ -216,7 +217,7 @@ TEST_F(StateDump, TabDoesNothingWithSerializationOff) {
 
 TEST_F(StateDump, ARestoredRecordIsDumpedAgainAsItWas) {
     // Fire round the compass until every pool holds something at once.
-    const int fire_keys[] = {SDLK_RIGHT, SDLK_UP, SDLK_LEFT, SDLK_DOWN};
+    const int fire_keys[] = {KEY_RIGHT, KEY_UP, KEY_LEFT, KEY_DOWN};
     auto everything_shows = [] {
         int texts = 0;
         for (const in_game_text &t : in_game_texts)
@@ -274,12 +275,12 @@ class DemoPlayback : public StateDump {
     // n records of the game in play, one per tick.
     std::vector<bytes> record_ticks(int n) {
         std::vector<bytes> records;
-        driver_key_down(SDLK_UP);
+        driver_key_down(KEY_UP);
         for (int i = 0; i < n; i++) {
             driver_run_ticks(1);
             records.push_back(current_record());
         }
-        driver_key_up(SDLK_UP);
+        driver_key_up(KEY_UP);
         return records;
     }
 

@@ -1,8 +1,9 @@
 // The main menu, pause and demo states through the real state tables.
 #include "states_support.h"
 
+#include "core/keys.h"
 #include "app/demo.h"
-#include "app/display.h"
+#include "core/display.h"
 #include "app/driver.h"
 #include "core/game_state.h"
 #include "core/input.h"
@@ -61,7 +62,7 @@ TEST(MainMenu, DuringTheIntroOnlyThePadReachesTheMenu) {
     ASSERT_EQ(current_state, &main_menu_state);
     driver_run_ticks(37);
     const std::string before = selected_text(main_menu);
-    tap(SDLK_DOWN); // tick 38
+    tap(KEY_DOWN); // tick 38
     EXPECT_EQ(selected_text(main_menu), before);
     click(row_x(), row_y(4)); // "Quit", tick 39
     EXPECT_EQ(running, 1);
@@ -75,7 +76,7 @@ TEST(MainMenu, DuringTheIntroOnlyThePadReachesTheMenu) {
     EXPECT_NE(selected_text(main_menu), before);
     // Now past the intro, keys work too.
     ASSERT_GT(main_menu_intro_ticks(), 40);
-    tap(SDLK_UP);
+    tap(KEY_UP);
     EXPECT_EQ(selected_text(main_menu), before);
 }
 
@@ -83,20 +84,20 @@ TEST(MainMenu, AnIntroTickCountOf40IsStillTheIntro) {
     enter_main_menu();
     driver_run_ticks(40);
     const std::string before = selected_text(main_menu);
-    tap(SDLK_DOWN); // the key arrives before the 41st tick runs
+    tap(KEY_DOWN); // the key arrives before the 41st tick runs
     EXPECT_EQ(selected_text(main_menu), before);
-    tap(SDLK_DOWN);
+    tap(KEY_DOWN);
     EXPECT_NE(selected_text(main_menu), before);
 }
 
 TEST(MainMenu, ATapWithinOnePassReachesTheMenu) {
     main_menu_after_intro();
     ASSERT_TRUE(select_row(main_menu, "Play"));
-    driver_key_down(SDLK_DOWN);
-    driver_key_up(SDLK_DOWN);
+    driver_key_down(KEY_DOWN);
+    driver_key_up(KEY_DOWN);
     driver_pass(1);
     EXPECT_EQ(selected_text(main_menu), "Credits");
-    EXPECT_EQ(input_key_down(SDLK_DOWN), 0);
+    EXPECT_EQ(input_key_down(KEY_DOWN), 0);
 }
 
 TEST(MainMenu, TheRowsSlideInFromTheLeftOnceTheIntroIsOver) {
@@ -148,7 +149,7 @@ TEST(MainMenu, IdleTicksStartTheDemoOnlyAtTheTopLevel) {
     driver_run_ticks(1); // ...which plays the recording
     EXPECT_EQ(current_state, &demo_state);
     EXPECT_GT(demo_position(), 0);
-    driver_tap_key(SDLK_SPACE);
+    driver_tap_key(KEY_SPACE);
     EXPECT_EQ(current_state, &main_menu_state);
 }
 
@@ -195,23 +196,23 @@ TEST(PauseMenu, ItsRowsAndTheRowItRemembers) {
 
     start_game();
     driver_run_ticks(10);
-    tap(SDLK_ESCAPE);
+    tap(KEY_ESCAPE);
     ASSERT_EQ(current_state, &pause_state);
     ASSERT_TRUE(activate_row(pause_menu, "CONTINUE"));
     EXPECT_EQ(current_state, &game_state);
-    tap(SDLK_ESCAPE);
+    tap(KEY_ESCAPE);
     ASSERT_EQ(current_state, &pause_state);
     EXPECT_EQ(selected_text(pause_menu), "CONTINUE");
-    tap(SDLK_ESCAPE); // does nothing in the pause menu
+    tap(KEY_ESCAPE); // does nothing in the pause menu
     EXPECT_EQ(current_state, &pause_state);
-    tap(SDLK_RETURN);
+    tap(KEY_RETURN);
     EXPECT_EQ(current_state, &game_state);
 }
 
 TEST(PauseMenu, TheGameStandsStillWhilePaused) {
     start_game();
     driver_run_ticks(5);
-    tap(SDLK_ESCAPE);
+    tap(KEY_ESCAPE);
     const int tics = gc.tics;
     const int state_tics = inner_state.tics;
     driver_run_ticks(50);
@@ -228,7 +229,7 @@ TEST(PauseMenu, EndGameFadesTheMusicOutAndTheNextGamePlaysItAgain) {
     driver_run_ticks(10);
     ASSERT_TRUE(music_is_playing());
     EXPECT_FLOAT_EQ(music_gain(), 1.f);
-    tap(SDLK_ESCAPE);
+    tap(KEY_ESCAPE);
     ASSERT_TRUE(activate_row(pause_menu, "END GAME"));
     EXPECT_EQ(current_state, &main_menu_state);
     EXPECT_EQ(main_menu_intro_ticks(), 1); // the intro started again with the pass's tick
@@ -249,7 +250,7 @@ TEST(PauseMenu, EndGameFadesTheMusicOutAndTheNextGamePlaysItAgain) {
 
 TEST(PauseMenu, QuitEndsTheLoop) {
     start_game();
-    tap(SDLK_ESCAPE);
+    tap(KEY_ESCAPE);
     ASSERT_TRUE(activate_row(pause_menu, "QUIT"));
     EXPECT_EQ(running, 0);
     running = 1;
@@ -259,8 +260,8 @@ TEST(PauseMenu, QuitEndsTheLoop) {
 TEST(Demo, AKeyDuringTheFirstTickReturnsBeforeAnythingIsDrawn) {
     enter_demo();
     ASSERT_EQ(current_state, &demo_state);
-    driver_key_down(SDLK_SPACE);
-    driver_key_up(SDLK_SPACE);
+    driver_key_down(KEY_SPACE);
+    driver_key_up(KEY_SPACE);
     driver_pass(1);
     EXPECT_EQ(current_state, &main_menu_state);
     EXPECT_EQ(main_menu_intro_ticks(), 1);

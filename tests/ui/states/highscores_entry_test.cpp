@@ -1,13 +1,15 @@
 // High-score name entry on the on-screen keyboard, through the real state.
 #include "states_support.h"
 
-#include "app/display.h"
+#include "core/keys.h"
+#include "core/display.h"
 #include "app/driver.h"
 #include "core/game_state.h"
 #include "core/options.h"
 #include "simulation/game/in_game.h"
 #include "ui/front_end.h"
-#include "ui/highscores.h"
+#include "core/highscores.h"
+#include "ui/highscores_entry.h"
 
 #include <SDL/SDL.h>
 #include <cstring>
@@ -59,7 +61,7 @@ TEST_F(NameEntry, StartsWithDashesAndTheFirstKey) {
     EXPECT_STREQ(high_score_entry_name(), "---");
     EXPECT_EQ(high_score_entry_name_length(), 0);
     EXPECT_EQ(selected_label(), "A");
-    tap(SDLK_a); // real letters type nothing
+    tap(KEY_A); // real letters type nothing
     EXPECT_STREQ(high_score_entry_name(), "---");
 }
 
@@ -123,42 +125,42 @@ TEST_F(NameEntry, TheLinksOfTheKeys) {
 
 TEST_F(NameEntry, ArrowsFollowTheLinksFromStarAndBack) {
     // From "A" to "*": down three rows, then right to the row's end.
-    arrows({SDLK_DOWN, SDLK_DOWN, SDLK_DOWN});
+    arrows({KEY_DOWN, KEY_DOWN, KEY_DOWN});
     EXPECT_EQ(selected_label(), "0");
     for (int i = 0; i < 12; i++)
-        tap(SDLK_RIGHT);
+        tap(KEY_RIGHT);
     EXPECT_EQ(selected_label(), "*");
-    tap(SDLK_DOWN);
+    tap(KEY_DOWN);
     EXPECT_EQ(selected_label(), "*");
-    arrows({SDLK_LEFT, SDLK_LEFT, SDLK_LEFT, SDLK_LEFT, SDLK_LEFT, SDLK_LEFT, SDLK_LEFT, SDLK_LEFT,
-            SDLK_DOWN});
+    arrows({KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT,
+            KEY_DOWN});
     EXPECT_EQ(selected_label(), "BACK");
-    tap(SDLK_RIGHT);
+    tap(KEY_RIGHT);
     EXPECT_EQ(selected_label(), "ACCEPT!");
-    tap(SDLK_LEFT);
-    tap(SDLK_UP);
+    tap(KEY_LEFT);
+    tap(KEY_UP);
     EXPECT_EQ(selected_label(), "2");
 }
 
 TEST_F(NameEntry, ABBackBackXStoresXBDash) {
-    tap(SDLK_RETURN); // A
-    tap(SDLK_RIGHT);
-    tap(SDLK_RETURN); // B
+    tap(KEY_RETURN); // A
+    tap(KEY_RIGHT);
+    tap(KEY_RETURN); // B
     EXPECT_STREQ(high_score_entry_name(), "AB-");
-    arrows({SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN}); // N, Y, 1, BACK
+    arrows({KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN}); // N, Y, 1, BACK
     ASSERT_EQ(selected_label(), "BACK");
-    tap(SDLK_RETURN);
-    tap(SDLK_RETURN);
+    tap(KEY_RETURN);
+    tap(KEY_RETURN);
     EXPECT_EQ(high_score_entry_name_length(), 0);
     EXPECT_STREQ(high_score_entry_name(), "AB-");
-    arrows({SDLK_UP, SDLK_UP, SDLK_LEFT, SDLK_LEFT}); // 2, Z, Y, X
+    arrows({KEY_UP, KEY_UP, KEY_LEFT, KEY_LEFT}); // 2, Z, Y, X
     ASSERT_EQ(selected_label(), "X");
-    tap(SDLK_RETURN);
+    tap(KEY_RETURN);
     EXPECT_STREQ(high_score_entry_name(), "XB-");
     EXPECT_EQ(high_score_entry_name_length(), 1);
-    arrows({SDLK_DOWN, SDLK_RIGHT, SDLK_DOWN, SDLK_RIGHT}); // 0, 1, BACK, ACCEPT!
+    arrows({KEY_DOWN, KEY_RIGHT, KEY_DOWN, KEY_RIGHT}); // 0, 1, BACK, ACCEPT!
     ASSERT_EQ(selected_label(), "ACCEPT!");
-    tap(SDLK_RETURN);
+    tap(KEY_RETURN);
 
     EXPECT_EQ(current_state, &main_menu_state);
     EXPECT_EQ(newest_entry, 3);
@@ -172,7 +174,7 @@ TEST_F(NameEntry, ABBackBackXStoresXBDash) {
 
 TEST_F(NameEntry, AFourthLetterIsRefused) {
     for (int i = 0; i < 4; i++)
-        tap(SDLK_RETURN);
+        tap(KEY_RETURN);
     EXPECT_STREQ(high_score_entry_name(), "AAA");
     EXPECT_EQ(high_score_entry_name_length(), 3);
 }

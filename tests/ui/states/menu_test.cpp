@@ -2,7 +2,8 @@
 // 24): rows, origins, hit testing, wrap-around and the highlight.
 #include "states_support.h"
 
-#include "app/display.h"
+#include "core/keys.h"
+#include "core/display.h"
 #include "test_support.h"
 #include "rendering/text/font_render.h"
 #include "ui/menu.h"
@@ -123,13 +124,13 @@ TEST(Menu, DownAndUpWrapPastSeparatorsLabelsAndHiddenRows) {
     menu_add_label(m, "Trailing label");
 
     EXPECT_EQ(m->selected, a);
-    menu_key_pressed(m, SDLK_DOWN);
+    menu_key_pressed(m, KEY_DOWN);
     EXPECT_EQ(m->selected, c);
-    menu_key_pressed(m, SDLK_DOWN);
+    menu_key_pressed(m, KEY_DOWN);
     EXPECT_EQ(m->selected, a);
-    menu_key_pressed(m, SDLK_UP);
+    menu_key_pressed(m, KEY_UP);
     EXPECT_EQ(m->selected, c);
-    menu_key_pressed(m, SDLK_UP);
+    menu_key_pressed(m, KEY_UP);
     EXPECT_EQ(m->selected, a);
 }
 
@@ -177,23 +178,23 @@ TEST(Menu, EscapeDoesNothingAndGoBackLeavesASubmenu) {
     EXPECT_EQ(sub->parent, root);
     EXPECT_EQ(sub->x, -1.f);
 
-    menu_key_pressed(root, SDLK_RETURN);
+    menu_key_pressed(root, KEY_RETURN);
     ASSERT_EQ(root->open_submenu, sub);
     EXPECT_FALSE(menu_at_top(root));
     EXPECT_EQ(menu_innermost(root), sub);
     EXPECT_EQ(sub->selected, first);
-    EXPECT_FALSE(menu_key_pressed(root, SDLK_ESCAPE));
+    EXPECT_FALSE(menu_key_pressed(root, KEY_ESCAPE));
     EXPECT_EQ(root->open_submenu, sub);
 
-    menu_key_pressed(root, SDLK_DOWN);
+    menu_key_pressed(root, KEY_DOWN);
     EXPECT_EQ(sub->selected, back);
-    menu_key_pressed(root, SDLK_KP_ENTER);
+    menu_key_pressed(root, KEY_KP_ENTER);
     EXPECT_TRUE(menu_at_top(root));
     EXPECT_EQ(sub->selected, nullptr);
     EXPECT_FLOAT_EQ(back->highlight, 0.f);
 
     // Reopened, it starts again on its first selectable row.
-    menu_key_pressed(root, SDLK_RETURN);
+    menu_key_pressed(root, KEY_RETURN);
     EXPECT_EQ(sub->selected, first);
     EXPECT_FLOAT_EQ(first->highlight, 1.f);
 }
@@ -220,8 +221,8 @@ TEST(Menu, ActionsRunTheirHandlerWithTheirData) {
     menu *m = owned(menu_new("act", font_medium, 1.0f, MENU_LAYOUT_LEFT, 20, 100));
     menu_add_action(m, "Count", count_activation, nullptr);
     activations = 0;
-    menu_key_pressed(m, SDLK_RETURN);
-    menu_key_pressed(m, SDLK_a); // other keys do nothing
+    menu_key_pressed(m, KEY_RETURN);
+    menu_key_pressed(m, KEY_A); // other keys do nothing
     EXPECT_EQ(activations, 1);
     EXPECT_EQ(menu_origin(m).x, 20);
     EXPECT_EQ(menu_origin(m).y, 100);

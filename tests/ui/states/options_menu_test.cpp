@@ -2,7 +2,8 @@
 // pad capture, and the display settings with "Apply Changes".
 #include "states_support.h"
 
-#include "app/display.h"
+#include "core/keys.h"
+#include "core/display.h"
 #include "app/driver.h"
 #include "core/game_state.h"
 #include "core/options.h"
@@ -122,7 +123,7 @@ TEST_F(OptionsMenu, ApplyChangesAppearsAfterAChangeAndGoesAfterANoOpCycle) {
     ASSERT_TRUE(select_row(main_menu, "Display Resolution:"));
     const char *cycle[3] = {"1024 x 768", "640 x 480", "800 x 600"};
     for (const char *expected : cycle) {
-        tap(SDLK_RETURN);
+        tap(KEY_RETURN);
         EXPECT_EQ(value_of(display, "Display Resolution:"), expected);
         EXPECT_EQ(apply->enabled, 1);
     }
@@ -133,7 +134,7 @@ TEST_F(OptionsMenu, ApplyChangesAppearsAfterAChangeAndGoesAfterANoOpCycle) {
     EXPECT_EQ(screen_height, 600);
     // The hidden row gave up the selection: Return now takes "Go Back".
     EXPECT_EQ(display->selected, item_named(display, "Go Back"));
-    tap(SDLK_RETURN);
+    tap(KEY_RETURN);
     EXPECT_EQ(menu_innermost(main_menu), item_named(main_menu, "Options")->submenu);
 }
 
@@ -168,7 +169,7 @@ TEST_F(OptionsMenu, AKeyBoundTwiceLeavesNoneOnTheOtherRow) {
     EXPECT_EQ(value_of(controls, "Fire Left:"), "ARROW LEFT");
     ASSERT_TRUE(activate_row(main_menu, "Move Left:"));
     EXPECT_EQ(controls->waiting_for_key, 1);
-    tap(SDLK_LEFT); // captured, not a move
+    tap(KEY_LEFT); // captured, not a move
     EXPECT_EQ(controls->waiting_for_key, 0);
     EXPECT_EQ(options.pad_keysyms[2], 276);
     EXPECT_EQ(options.pad_keysyms[6], 0);
@@ -181,11 +182,11 @@ TEST_F(OptionsMenu, ReturnAndEscapeCanBeBound) {
     options.control_type = CONTROL_KEYBOARD;
     menu *controls = open(main_menu, "Controls");
     ASSERT_TRUE(activate_row(main_menu, "Fire Up:"));
-    tap(SDLK_ESCAPE);
+    tap(KEY_ESCAPE);
     EXPECT_EQ(options.pad_keysyms[4], 27);
     EXPECT_EQ(value_of(controls, "Fire Up:"), "ESCAPE");
-    tap(SDLK_RETURN); // starts capturing again
-    tap(SDLK_RETURN);
+    tap(KEY_RETURN); // starts capturing again
+    tap(KEY_RETURN);
     EXPECT_EQ(options.pad_keysyms[4], 13);
     EXPECT_EQ(controls->waiting_for_key, 0);
 }
@@ -204,13 +205,13 @@ TEST_F(OptionsMenu, TheCapturingRowTurnsRed) {
     EXPECT_GT(yellow.g, 200);
     EXPECT_LT(yellow.b, 80);
 
-    tap(SDLK_RETURN);
+    tap(KEY_RETURN);
     ASSERT_EQ(controls->waiting_for_key, 1);
     const band_colours red = colours_in(draw_frame([] { menu_draw(main_menu); }), top, bottom);
     EXPECT_GT(red.r, 200);
     EXPECT_LT(red.g, 80);
     EXPECT_LT(red.b, 80);
-    tap(SDLK_w);
+    tap(KEY_W);
     EXPECT_EQ(controls->waiting_for_key, 0);
 }
 
@@ -239,7 +240,7 @@ TEST_F(OptionsMenu, KeyboardMouseHidesTheFireRowsAndDownSkipsThem) {
         EXPECT_EQ(item_named(controls, fire)->enabled, 0) << fire;
     EXPECT_EQ(item_named(controls, "Move Right:")->enabled, 1);
     ASSERT_TRUE(select_row(main_menu, "Move Right:"));
-    tap(SDLK_DOWN);
+    tap(KEY_DOWN);
     EXPECT_EQ(controls->selected, item_named(controls, "Go Back"));
 
     ASSERT_TRUE(activate_row(main_menu, "Type:"));
@@ -254,12 +255,12 @@ TEST_F(OptionsMenu, DualAnalogCapturesPadDirectionsAndIgnoresKeys) {
     menu *controls = open(main_menu, "Controls");
     EXPECT_EQ(value_of(controls, "Move Up:"), "d-pad 3");
     ASSERT_TRUE(activate_row(main_menu, "Move Up:"));
-    tap(SDLK_q); // ends the capture and keeps the old binding
+    tap(KEY_Q); // ends the capture and keeps the old binding
     EXPECT_EQ(controls->waiting_for_key, 0);
     EXPECT_EQ(options.pad_sticks[0], 3);
     EXPECT_EQ(options.pad_keysyms[0], saved.pad_keysyms[0]);
 
-    tap(SDLK_RETURN);
+    tap(KEY_RETURN);
     ASSERT_EQ(controls->waiting_for_key, 1);
     pad_press(7); // fire left's direction
     EXPECT_EQ(controls->waiting_for_key, 0);
@@ -276,19 +277,19 @@ TEST_F(OptionsMenu, WithTheKeyboardTypesThePadDoesNotEndACapture) {
     pad_press(9);
     EXPECT_EQ(controls->waiting_for_key, 1);
     EXPECT_EQ(options.pad_sticks[1], saved.pad_sticks[1]);
-    tap(SDLK_s);
+    tap(KEY_S);
     EXPECT_EQ(controls->waiting_for_key, 0);
 }
 
 TEST_F(OptionsMenu, ThePauseMenusTreeChangesTheSameRecord) {
     options.control_type = CONTROL_KEYBOARD;
     start_game();
-    tap(SDLK_ESCAPE);
+    tap(KEY_ESCAPE);
     ASSERT_EQ(current_state, &pause_state);
     ASSERT_TRUE(activate_row(pause_menu, "Options"));
     ASSERT_TRUE(activate_row(pause_menu, "Controls"));
     ASSERT_TRUE(activate_row(pause_menu, "Move Right:"));
-    tap(SDLK_l);
+    tap(KEY_L);
     EXPECT_EQ(options.pad_keysyms[3], 'l');
     ASSERT_TRUE(activate_row(pause_menu, "Go Back"));
     ASSERT_TRUE(activate_row(pause_menu, "Go Back"));

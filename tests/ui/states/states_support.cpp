@@ -1,7 +1,8 @@
 // The one game the front-end tests drive, started from a scratch data copy.
 #include "states_support.h"
 
-#include "app/display.h"
+#include "core/keys.h"
+#include "core/display.h"
 #include "app/driver.h"
 #include "core/game_state.h"
 #include "core/input.h"
@@ -90,7 +91,7 @@ menu_item *item_named(const menu *m, const std::string &text) {
         const menu *m = menu_innermost(root);
         if (m->selected && m->selected->text && text == m->selected->text)
             return ::testing::AssertionSuccess();
-        tap(SDLK_DOWN);
+        tap(KEY_DOWN);
     }
     return ::testing::AssertionFailure()
            << "no row \"" << text << "\" reached in " << menu_innermost(root)->name;
@@ -100,7 +101,7 @@ menu_item *item_named(const menu *m, const std::string &text) {
     ::testing::AssertionResult selected = select_row(root, text);
     if (!selected)
         return selected;
-    tap(SDLK_RETURN);
+    tap(KEY_RETURN);
     return ::testing::AssertionSuccess();
 }
 

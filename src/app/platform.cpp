@@ -1,0 +1,121 @@
+// SDL 1.2 as the game's platform.
+#include "app/platform.h"
+
+#include "app/yuv.h"
+#include "core/display.h"
+#include "core/input.h"
+#include "core/options.h"
+#include "core/platform.h"
+#include "core/settings.h"
+#include "rendering/gfx/cursor.h"
+#include "util/fatal.h"
+
+#include <SDL/SDL.h>
+
+namespace {
+
+SDL_Joystick *joystick = nullptr;
+SDL_Cursor *cursor = nullptr;
+bool video_started = false;
+
+void sdl_set_video_mode() {
+    const resolution_size &size = resolutions[options.resolution];
+    screen_width = size.width;
+    screen_height = size.height;
+    Uint32 flags = SDL_OPENGL;
+    if (options.fullscreen_enabled)
+        flags |= SDL_FULLSCREEN;
+    if (!SDL_SetVideoMode(screen_width, screen_height, 0, flags))
+        fatal_error("SDL_SetVideoMode: %s", SDL_GetError());
+    if (options.general && options.general->dump_yuv)
+        yuv_buffers_allocate(screen_width, screen_height);
+}
+
+const platform_calls SDL_CALLS = {sdl_set_video_mode, platform_sdl_ticks};
+
+} // namespace
+
+void platform_sdl_init() {
+    // OpenAL plays the sound; SDL's own audio is not needed, so a machine
+    // without an SDL audio driver still runs the game.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) < 0 && SDL_Init(SDL_INIT_VIDEO) < 0)
+        fatal_error("SDL_Init: %s", SDL_GetError());
+    video_started = true;
+    joystick = nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_NumJoysticks() > 0)
+        joystick = SDL_JoystickOpen(0);
+}
+
+void platform_sdl_install() {
+    platform_install(&SDL_CALLS);
+}
+
+int platform_sdl_poll_event(input_event *event) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            *event = {e.type == SDL_KEYDOWN ? INPUT_KEY_DOWN : INPUT_KEY_UP, e.key.keysym.sym, 0, 0};
+            return 1;
+        case SDL_MOUSEMOTION:
+            *event = {INPUT_MOUSE_MOTION, 0, e.motion.x, e.motion.y};
+            return 1;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            *event = {e.type == SDL_MOUSEBUTTONDOWN ? INPUT_MOUSE_BUTTON_DOWN : INPUT_MOUSE_BUTTON_UP,
+                      0, e.button.x, e.button.y};
+            return 1;
+        case SDL_QUIT:
+            *event = {INPUT_QUIT, 0, 0, 0};
+            return 1;
+        default:
+            break;
+        }
+    }
+    return 0;
+}
+
+uint32_t platform_sdl_ticks() {
+    return SDL_GetTicks();
+}
+
+void platform_sdl_delay(uint32_t ms) {
+    SDL_Delay(ms);
+}
+
+int platform_sdl_read_pad_axes(int16_t *axes, int max) {
+    if (!joystick)
+        return 0;
+    SDL_JoystickUpdate();
+    int count = SDL_JoystickNumAxes(joystick);
+    if (count > max)
+        count = max;
+    for (int a = 0; a < count; a++)
+        axes[a] = SDL_JoystickGetAxis(joystick, a);
+    return count;
+}
+
+void platform_sdl_swap_buffers() {
+    SDL_GL_SwapBuffers();
+}
+
+void platform_show_cursor(bool shown) {
+    if (video_started)
+        SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void platform_set_cursor_from_png(const char *path) {
+    cursor_planes planes = cursor_planes_from_png(path);
+    cursor = SDL_CreateCursor(planes.data.data(), planes.mask.data(), planes.width, planes.height,
+                              0, 0);
+    SDL_SetCursor(cursor);
+}
+
+void platform_sdl_quit() {
+    joystick = nullptr;
+    cursor = nullptr;
+    video_started = false;
+    platform_install(nullptr);
+    SDL_Quit();
+}

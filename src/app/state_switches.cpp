@@ -1,0 +1,66 @@
+// The game state's table and the state switches.
+#include "app/state_switches.h"
+
+#include "app/demo.h"
+#include "app/platform.h"
+#include "core/game_state.h"
+#include "rendering/game/in_game_draw.h"
+#include "simulation/game/in_game.h"
+#include "ui/credits.h"
+#include "ui/front_end.h"
+#include "ui/highscores_entry.h"
+
+namespace {
+
+void game_state_tick(const game_state_table *) { game_tick(); }
+void game_state_draw(const game_state_table *) { game_draw(); }
+void game_state_key(const game_state_table *, int key) { game_key_pressed(key); }
+
+// Each switch runs its preparation and replaces the current state.
+void switch_to(const game_state_table *state) {
+    platform_show_cursor(state != &game_state);
+    current_state = state;
+}
+
+void to_main_menu() {
+    main_menu_enter();
+    switch_to(&main_menu_state);
+}
+
+void to_new_game() {
+    game_new();
+    switch_to(&game_state);
+}
+
+void to_game() { switch_to(&game_state); }
+
+void to_pause() { switch_to(&pause_state); }
+
+void to_high_score_entry() {
+    high_score_entry_reset();
+    switch_to(&high_score_entry_state);
+}
+
+void to_demo() {
+    demo_enter();
+    switch_to(&demo_state);
+}
+
+void to_credits() {
+    credits_enter();
+    switch_to(&credits_state);
+}
+
+const state_switch_calls SWITCHES = {to_main_menu,        to_new_game, to_game,   to_pause,
+                                     to_high_score_entry, to_demo,     to_credits};
+
+} // namespace
+
+const game_state_table game_state = {
+    game_state_tick,       game_state_draw, state_ignore_position, state_ignore_position,
+    state_ignore_position, game_state_key,  state_ignore_pad,
+};
+
+void state_switches_wire() {
+    state_switches_install(&SWITCHES);
+}

@@ -1,0 +1,12 @@
+// The state tables app puts together from the layers below, and the seven
+// switches between the six top-level states, installed at start-up. The
+// switches also show the mouse pointer everywhere but in play.
+#pragma once
+
+struct game_state_table;
+
+// The game: the controller's tick and keys, and the in-game view.
+extern const game_state_table game_state;
+
+// Installs the switches for the layers below.
+void state_switches_wire();

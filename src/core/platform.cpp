@@ -1,0 +1,24 @@
+// The calls app installs for the layers below it.
+#include "core/platform.h"
+
+#include "util/fatal.h"
+
+namespace {
+
+platform_calls installed = {nullptr, nullptr};
+
+} // namespace
+
+void platform_install(const platform_calls *calls) {
+    installed = calls ? *calls : platform_calls{nullptr, nullptr};
+}
+
+uint32_t platform_ticks_ms() {
+    return installed.ticks_ms ? installed.ticks_ms() : 0;
+}
+
+void platform_set_video_mode() {
+    if (!installed.set_video_mode)
+        fatal_error("no window without a platform");
+    installed.set_video_mode();
+}

@@ -1,0 +1,13 @@
+// The eight kinds of foe drawn, each its own way.
+#pragma once
+
+struct foe;
+
+// Draws the foe as its kind draws (ducks with foe_draw_appearing).
+void foe_kinds_draw(foe *f);
+// The kinds' own drawing; ducks draw with foe_draw_appearing.
+void foe_kinds_draw_jarhead(foe *f);
+void foe_kinds_draw_bomber(foe *f);
+void foe_kinds_draw_brute(foe *f);
+void foe_kinds_draw_evolved_duck(foe *f);
+void foe_kinds_draw_ninja(foe *f);

@@ -1,0 +1,160 @@
+// Bubbles drawn: each one shows the frame of its wobble out of twenty
+// precomputed frames of a sphere whose radius ripples with latitude; they
+// are drawn additively with a faint material, so they show as soft
+// highlights.
+#include "rendering/fx/bubbles_draw.h"
+
+#include "core/options.h"
+#include "core/settings.h"
+#include "rendering/gfx/gl_util.h"
+#include "simulation/fx/bubbles.h"
+#include "util/fatal.h"
+
+#include <GL/glew.h>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+constexpr int SPHERE_DENSITY = 20; // rows and columns of a frame
+constexpr int BUBBLE_INDICES = 4 * SPHERE_DENSITY * SPHERE_DENSITY;
+constexpr float WOBBLE_AMPLITUDE = 0.2f;
+constexpr float WOBBLE_FREQUENCY = 1.84f;
+constexpr float BUBBLE_RADIUS = 0.4f;                  // world units
+constexpr float NORMAL_STEP = 0.001f;                  // radians
+constexpr float BUBBLE_ALPHA = 0.2f;
+
+struct bubble_vertex {
+    float position[3];
+    float normal[3];
+};
+static_assert(sizeof(bubble_vertex) == 24, "the bubbles' arrays use a 24-byte stride");
+
+const material bubble_material = {{0.f, 0.f, 0.f}, {0.05f, 0.05f, 0.05f}, {0.1f, 0.1f, 0.1f}, 20.f};
+
+bubble_vertex sphere_verts[BUBBLE_FRAMES][SPHERE_DENSITY * SPHERE_DENSITY];
+GLushort quad_indices[BUBBLE_INDICES];
+bool in_buffers = false;
+GLuint vertex_buffer = 0, index_buffer = 0;
+
+vec3 surface_point(float a, float o, float phase) {
+    const float y0 = BUBBLE_RADIUS * std::sin(a);
+    const float w = 1.f + WOBBLE_AMPLITUDE * std::sin(WOBBLE_FREQUENCY * std::sin(a) + phase);
+    const float r = BUBBLE_RADIUS * std::cos(a) * w;
+    return {r * std::cos(o), y0 * w, r * std::sin(o)};
+}
+
+void build_frames() {
+    for (int k = 0; k < BUBBLE_FRAMES; k++) {
+        const float phase = 2.f * static_cast<float>(M_PI) * k / BUBBLE_FRAMES;
+        bubble_vertex *p = sphere_verts[k];
+        // Rows from the south pole up to 81 degrees; there is no row at the north pole.
+        for (int n = 0; n < SPHERE_DENSITY; n++) {
+            const float a =
+                n * static_cast<float>(M_PI) / SPHERE_DENSITY - static_cast<float>(M_PI) / 2.f;
+            for (int v = 0; v < SPHERE_DENSITY; v++, p++) {
+                const float o = 2.f * static_cast<float>(M_PI) * v / SPHERE_DENSITY;
+                const vec3 point = surface_point(a, o, phase);
+                vec3 normal = vec3_cross(vec3_sub(surface_point(a + NORMAL_STEP, o, phase), point),
+                                         vec3_sub(surface_point(a, o + NORMAL_STEP, phase), point));
+                vec3_normalize(&normal);
+                *p = {{point.x, point.y, point.z}, {normal.x, normal.y, normal.z}};
+            }
+        }
+        // The message is the condition as written.
+        // clang-format off
+        GAME_ASSERT(p == &sphere_verts[k][SPHERE_DENSITY*SPHERE_DENSITY]);
+        // clang-format on
+    }
+    // Both directions wrap: the last band of quads joins row 19 back to row 0.
+    GLushort *q = quad_indices;
+    for (int n = 0; n < SPHERE_DENSITY; n++) {
+        const int next_n = (n + 1) % SPHERE_DENSITY;
+        for (int v = 0; v < SPHERE_DENSITY; v++) {
+            const int next_v = (v + 1) % SPHERE_DENSITY;
+            *q++ = static_cast<GLushort>(SPHERE_DENSITY * n + v);
+            *q++ = static_cast<GLushort>(SPHERE_DENSITY * next_n + v);
+            *q++ = static_cast<GLushort>(SPHERE_DENSITY * next_n + next_v);
+            *q++ = static_cast<GLushort>(SPHERE_DENSITY * n + next_v);
+        }
+    }
+}
+
+} // namespace
+
+void bubbles_build() {
+    build_frames();
+    in_buffers = options.general->has_vbo != 0;
+    if (!in_buffers)
+        return;
+    glGenBuffersARB(1, &vertex_buffer);
+    glGenBuffersARB(1, &index_buffer);
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertex_buffer);
+    glBufferDataARB(GL_ARRAY_BUFFER_ARB, sizeof sphere_verts, nullptr, GL_STATIC_DRAW_ARB);
+    for (int k = 0; k < BUBBLE_FRAMES; k++)
+        glBufferSubDataARB(GL_ARRAY_BUFFER_ARB, k * sizeof sphere_verts[k], sizeof sphere_verts[k],
+                           sphere_verts[k]);
+    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, index_buffer);
+    glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, sizeof quad_indices, quad_indices,
+                    GL_STATIC_DRAW_ARB);
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+}
+
+void bubbles_release() {
+    if (!in_buffers)
+        return;
+    glDeleteBuffersARB(1, &vertex_buffer);
+    glDeleteBuffersARB(1, &index_buffer);
+    vertex_buffer = index_buffer = 0;
+    in_buffers = false;
+}
+
+void bubbles_draw() {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glDisable(GL_TEXTURE_2D);
+    gl_set_material(&bubble_material, BUBBLE_ALPHA);
+    const void *indices = gl_array_pointer(quad_indices, 0, in_buffers);
+    if (in_buffers) {
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertex_buffer);
+        glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, index_buffer);
+    }
+    for (int i = 0; i < NUM_BUBBLES; i++) {
+        const bubble *b = bubbles_slot(i);
+        glPushMatrix();
+        glTranslatef(b->pos.x, b->pos.y, b->pos.z);
+        if (in_buffers)
+            GAME_ASSERT(b->frame >= 0 && b->frame < BUBBLE_FRAMES);
+        const unsigned long frame_start = b->frame * sizeof sphere_verts[0];
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glVertexPointer(3, GL_FLOAT, sizeof(bubble_vertex),
+                        gl_array_pointer(sphere_verts,
+                                         frame_start + offsetof(bubble_vertex, position),
+                                         in_buffers));
+        glNormalPointer(GL_FLOAT, sizeof(bubble_vertex),
+                        gl_array_pointer(sphere_verts,
+                                         frame_start + offsetof(bubble_vertex, normal),
+                                         in_buffers));
+        glDrawElements(GL_QUADS, BUBBLE_INDICES, GL_UNSIGNED_SHORT, indices);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glPopMatrix();
+    }
+    if (in_buffers) {
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+        glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+    }
+    glPopAttrib();
+}
+
+const float *bubbles_frame_vertices(int frame) {
+    return sphere_verts[frame][0].position;
+}

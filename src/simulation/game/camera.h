@@ -1,0 +1,16 @@
+// The in-game camera: a translation of the world that glides after the ship
+// (closer when a foe comes near it, further out between waves), and the aim
+// point it puts under the mouse pointer.
+#pragma once
+
+constexpr float CAMERA_START_Z = -52.37f;
+constexpr float CAMERA_PLAY_Z = -12.37f;
+constexpr float CAMERA_TRANSITION_Z = -37.11f;
+
+// Back to its start above the arena, at rest.
+void camera_reset();
+// One tick of the camera's glide.
+void camera_update();
+// Aim point: where the ray through the pointer meets the arena plane z = 0,
+// seen through the camera with the window's perspective projection.
+void update_aim_point();

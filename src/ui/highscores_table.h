@@ -1,0 +1,8 @@
+// The high-score table as the main menu shows it.
+#pragma once
+
+// Start-up, after the fonts: the table's font and digit widths.
+void highscores_table_init();
+// Draws the table with its header at (x, y) on the virtual screen; with a
+// slide above 0 the rows are still on their way down, the top ones furthest up.
+void highscores_draw_table(float x, float y, float slide);
