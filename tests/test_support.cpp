@@ -96,8 +96,8 @@ std::string read_file(const std::string &path) {
 }
 
 driven_game_environment::driven_game_environment(
-    std::function<void(const std::string &data)> prepare)
-    : prepare(std::move(prepare)) {}
+    driver_mode mode, std::function<void(const std::string &data)> prepare)
+    : mode(mode), prepare(std::move(prepare)) {}
 
 driven_game_environment::~driven_game_environment() = default;
 
@@ -108,8 +108,10 @@ void driven_game_environment::SetUp() {
     if (prepare)
         prepare(root->file("data"));
     // Video is up before the game starts it, so its own SDL_Init finds it running.
-    ASSERT_EQ(sdl_video_init_patiently(), 0) << SDL_GetError();
-    driver_start(root->path.c_str(), nullptr);
+    if (mode == DRIVER_WINDOW) {
+        ASSERT_EQ(sdl_video_init_patiently(), 0) << SDL_GetError();
+    }
+    driver_start(root->path.c_str(), nullptr, mode);
 }
 
 void driven_game_environment::TearDown() {

@@ -2,6 +2,8 @@
 // the one GL window, paths of fixtures and scratch folders.
 #pragma once
 
+#include "app/driver.h"
+
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <cstdio>
@@ -73,16 +75,18 @@ std::string read_file(const std::string &path);
 
 // For a test program that drives one game for all its cases: a copy of the
 // shipped data/ in a scratch folder, which prepare (given the copy's path)
-// may change, and the game started on it through the deterministic driver
-// before the first case and stopped after the last.
+// may change, and the game started on it through the deterministic driver,
+// in a window or headless, before the first case and stopped after the last.
 class driven_game_environment : public ::testing::Environment {
   public:
-    explicit driven_game_environment(std::function<void(const std::string &data)> prepare = {});
+    driven_game_environment(driver_mode mode,
+                            std::function<void(const std::string &data)> prepare = {});
     ~driven_game_environment() override;
     void SetUp() override;
     void TearDown() override;
 
   private:
+    driver_mode mode;
     std::function<void(const std::string &data)> prepare;
     std::unique_ptr<scratch_dir> root;
 };

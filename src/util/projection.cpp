@@ -84,6 +84,21 @@ bool projection_invert(const mat4d &a, mat4d *inverse) {
     return true;
 }
 
+bool projection_project(const double point[3], const mat4d &modelview, const mat4d &projection,
+                        const int viewport[4], double out[3]) {
+    const mat4d m = projection_multiply(projection, modelview);
+    double clip[4];
+    for (int row = 0; row < 4; row++)
+        clip[row] = m.m[row] * point[0] + m.m[4 + row] * point[1] + m.m[8 + row] * point[2] +
+                    m.m[12 + row];
+    if (clip[3] == 0.0)
+        return false;
+    out[0] = viewport[0] + viewport[2] * (clip[0] / clip[3] + 1.0) / 2.0;
+    out[1] = viewport[1] + viewport[3] * (clip[1] / clip[3] + 1.0) / 2.0;
+    out[2] = (clip[2] / clip[3] + 1.0) / 2.0;
+    return true;
+}
+
 bool projection_unproject(double wx, double wy, double wz, const mat4d &modelview,
                           const mat4d &projection, const int viewport[4], double out[3]) {
     mat4d inverse;

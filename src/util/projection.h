@@ -15,6 +15,10 @@ mat4d projection_translation(double x, double y, double z);
 mat4d projection_multiply(const mat4d &a, const mat4d &b);
 // The inverse; false when the matrix is singular.
 bool projection_invert(const mat4d &a, mat4d *inverse);
+// Window position (x, y, depth) of an object-space point; false when it lies
+// in the eye's plane.
+bool projection_project(const double point[3], const mat4d &modelview, const mat4d &projection,
+                        const int viewport[4], double out[3]);
 // The point that the modelview and projection matrices and the viewport (x,
 // y, width, height) map to window position (wx, wy) at depth wz (0 near, 1
 // far); false when the matrices cannot be inverted.

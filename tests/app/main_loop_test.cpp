@@ -4,7 +4,6 @@
 #include "core/input.h"
 #include "core/options.h"
 
-#include <SDL/SDL.h>
 #include <cstring>
 #include <deque>
 #include <gtest/gtest.h>
@@ -14,14 +13,14 @@
 namespace {
 
 // A scripted platform: queued events, a clock the test sets, recorded sleeps.
-std::deque<SDL_Event> pending;
+std::deque<input_event> pending;
 uint32_t clock_now;
 std::vector<uint32_t> sleeps;
 std::vector<std::string> log_lines;
 int16_t script_axes[NUM_PAD_AXES];
 int script_axis_count;
 
-int script_poll(SDL_Event *event) {
+int script_poll(input_event *event) {
     if (pending.empty())
         return 0;
     *event = pending.front();
@@ -79,25 +78,12 @@ const game_state_table state_a = {rec_tick, rec_draw, rec_motion, rec_down,
 const game_state_table state_b = {rec_tick, rec_draw, rec_motion, rec_down,
                                   rec_up,   rec_key,  rec_pad};
 
-SDL_Event key(int type, int sym) {
-    SDL_Event e{};
-    e.type = static_cast<Uint8>(type);
-    e.key.keysym.sym = static_cast<SDLKey>(sym);
-    return e;
+input_event key(int type, int sym) {
+    return {type, sym, 0, 0};
 }
 
-SDL_Event mouse(int type, int x, int y) {
-    SDL_Event e{};
-    e.type = static_cast<Uint8>(type);
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = static_cast<Uint16>(x);
-        e.motion.y = static_cast<Uint16>(y);
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = static_cast<Uint16>(x);
-        e.button.y = static_cast<Uint16>(y);
-    }
-    return e;
+input_event mouse(int type, int x, int y) {
+    return {type, 0, x, y};
 }
 
 class MainLoop : public ::testing::Test {
@@ -181,17 +167,17 @@ TEST_F(MainLoop, TwoHundredMillisecondsRunFiveTicksAndReset) {
 }
 
 TEST_F(MainLoop, PassOrder) {
-    pending.push_back(key(SDL_KEYDOWN, 'k'));
+    pending.push_back(key(INPUT_KEY_DOWN, 'k'));
     pass_after(66);
     EXPECT_EQ(log_lines, (std::vector<std::string>{"a:key 107", "a:tick", "a:tick", "clear",
                                                    "a:draw", "swap"}));
 }
 
 TEST_F(MainLoop, KeyIsReportedOnlyInThePassItWentDown) {
-    const SDL_Event down = key(SDL_KEYDOWN, 'k'), up = key(SDL_KEYUP, 'k');
+    const input_event down = key(INPUT_KEY_DOWN, 'k'), up = key(INPUT_KEY_UP, 'k');
     struct {
         const char *name;
-        std::vector<std::vector<SDL_Event>> passes; // the events of each pass
+        std::vector<std::vector<input_event>> passes; // the events of each pass
         std::vector<int> pressed;                   // key_pressed calls of each pass
     } cases[] = {
         {"held for four passes", {{down}, {}, {}, {}}, {1, 0, 0, 0}},
@@ -213,8 +199,8 @@ TEST_F(MainLoop, KeyIsReportedOnlyInThePassItWentDown) {
 }
 
 TEST_F(MainLoop, KeyTappedWithinAPassLeavesTheKeyUp) {
-    pending.push_back(key(SDL_KEYDOWN, 'k'));
-    pending.push_back(key(SDL_KEYUP, 'k'));
+    pending.push_back(key(INPUT_KEY_DOWN, 'k'));
+    pending.push_back(key(INPUT_KEY_UP, 'k'));
     pass_after(33);
     // The tap reaches the state, but neither the next pass nor the controls see the key held.
     EXPECT_EQ(input_key_down('k'), 0);
@@ -222,30 +208,30 @@ TEST_F(MainLoop, KeyTappedWithinAPassLeavesTheKeyUp) {
 
 TEST_F(MainLoop, TapOfAMappedKeyDoesNotTurnItsControlOn) {
     options.control_type = CONTROL_KEYBOARD;
-    pending.push_back(key(SDL_KEYDOWN, 'd'));
-    pending.push_back(key(SDL_KEYUP, 'd'));
+    pending.push_back(key(INPUT_KEY_DOWN, 'd'));
+    pending.push_back(key(INPUT_KEY_UP, 'd'));
     pass_after(33);
     EXPECT_EQ(control_bits & 0xFFu, 0u);
 }
 
 TEST_F(MainLoop, KeysAreReportedInAscendingOrder) {
-    pending.push_back(key(SDL_KEYDOWN, 'z'));
-    pending.push_back(key(SDL_KEYDOWN, 'b'));
+    pending.push_back(key(INPUT_KEY_DOWN, 'z'));
+    pending.push_back(key(INPUT_KEY_DOWN, 'b'));
     pass_after(33);
     EXPECT_EQ(log_lines[0], "a:key 98");
     EXPECT_EQ(log_lines[1], "a:key 122");
 }
 
 TEST_F(MainLoop, MotionAndButtonInOnePassShareTheLastPosition) {
-    pending.push_back(mouse(SDL_MOUSEMOTION, 10, 20));
-    pending.push_back(mouse(SDL_MOUSEBUTTONDOWN, 30, 40));
+    pending.push_back(mouse(INPUT_MOUSE_MOTION, 10, 20));
+    pending.push_back(mouse(INPUT_MOUSE_BUTTON_DOWN, 30, 40));
     pass_after(33);
     EXPECT_EQ(log_lines[0], "a:motion 30,40");
     EXPECT_EQ(log_lines[1], "a:down 30,40");
     EXPECT_EQ(mouse_x, 30);
     EXPECT_EQ(mouse_y, 40);
     // A button event alone does not move the remembered pointer.
-    pending.push_back(mouse(SDL_MOUSEBUTTONUP, 50, 60));
+    pending.push_back(mouse(INPUT_MOUSE_BUTTON_UP, 50, 60));
     pass_after(33);
     EXPECT_EQ(log_lines[0], "a:up 50,60");
     EXPECT_EQ(mouse_x, 30);
@@ -254,12 +240,12 @@ TEST_F(MainLoop, MotionAndButtonInOnePassShareTheLastPosition) {
 TEST_F(MainLoop, ButtonDownAndUpWithinOnePassReachTheStateDownFirst) {
     struct {
         const char *name;
-        std::vector<SDL_Event> events;
+        std::vector<input_event> events;
         bool mouse_fire; // after the pass
     } cases[] = {
-        {"down, then up", {mouse(SDL_MOUSEBUTTONDOWN, 30, 40), mouse(SDL_MOUSEBUTTONUP, 50, 60)},
+        {"down, then up", {mouse(INPUT_MOUSE_BUTTON_DOWN, 30, 40), mouse(INPUT_MOUSE_BUTTON_UP, 50, 60)},
          false},
-        {"up, then down", {mouse(SDL_MOUSEBUTTONUP, 30, 40), mouse(SDL_MOUSEBUTTONDOWN, 50, 60)},
+        {"up, then down", {mouse(INPUT_MOUSE_BUTTON_UP, 30, 40), mouse(INPUT_MOUSE_BUTTON_DOWN, 50, 60)},
          true},
     };
     for (const auto &c : cases) {
@@ -288,8 +274,8 @@ TEST_F(MainLoop, SwitchInTheFirstTickSendsTheRestToTheNewState) {
 }
 
 TEST_F(MainLoop, SwitchInAnEventHandlerTakesEffectForTheNextCall) {
-    pending.push_back(key(SDL_KEYDOWN, 'x'));
-    pending.push_back(key(SDL_KEYDOWN, 'y'));
+    pending.push_back(key(INPUT_KEY_DOWN, 'x'));
+    pending.push_back(key(INPUT_KEY_DOWN, 'y'));
     pass_after(33);
     EXPECT_EQ(log_lines[0], "a:key 120");
     EXPECT_EQ(log_lines[1], "b:key 121");
@@ -308,8 +294,7 @@ TEST_F(MainLoop, PadBitsAreReportedOnceWhenTheyBecomeSet) {
 }
 
 TEST_F(MainLoop, QuitEndsTheLoopAfterThePassCompletes) {
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
+    const input_event quit = {INPUT_QUIT, 0, 0, 0};
     pending.push_back(quit);
     pass_after(33);
     EXPECT_EQ(running, 0);
@@ -319,7 +304,7 @@ TEST_F(MainLoop, QuitEndsTheLoopAfterThePassCompletes) {
 
 TEST_F(MainLoop, ControlBitsAreSampledBeforeTheTicks) {
     options.control_type = CONTROL_KEYBOARD;
-    pending.push_back(key(SDL_KEYDOWN, 'd'));
+    pending.push_back(key(INPUT_KEY_DOWN, 'd'));
     pass_after(33);
     EXPECT_EQ(control_bits & 0xFFu, static_cast<unsigned>(MOVE_RIGHT));
 }

@@ -2,6 +2,8 @@
 #include "simulation/game/in_game.h"
 #include "game_flow_support.h"
 #include "test_support.h"
+#include "simulation/game/camera.h"
+#include "rendering/game/in_game_draw.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "ui/front_end.h"
 #include "core/highscores.h"
 #include "ui/highscores_entry.h"
+#include "app/state_switches.h"
 
 #include <SDL/SDL.h>
 

@@ -24,7 +24,7 @@ void use_fixture_levels(const std::string &data) {
 }
 
 const auto *registered =
-    ::testing::AddGlobalTestEnvironment(new driven_game_environment(use_fixture_levels));
+    ::testing::AddGlobalTestEnvironment(new driven_game_environment(DRIVER_HEADLESS, use_fixture_levels));
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "simulation/game/levels.h"
 #include "simulation/game/scoring.h"
 #include "game_flow_support.h"
+#include "rendering/game/scoring_draw.h"
 
 #include <algorithm>
 #include <vector>

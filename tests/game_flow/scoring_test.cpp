@@ -151,18 +151,3 @@ TEST(Scoring, CountUpOfNothingEndsAtOnce) {
     EXPECT_EQ(stats_count_step(), 0);
     EXPECT_EQ(stats_final.bonus, 0);
 }
-
-TEST(Scoring, ComboMessageLastsSixtyDrawnFrames) {
-    in_play();
-    kills_at({10, 11, 12}, 16); // a combo of three, scored at tic 16
-    ASSERT_GT(gc.combo_display_tics, 0);
-    // However many ticks each pass runs, the message counts drawn frames.
-    driver_set_drawing(1);
-    int frames = 0;
-    while (gc.combo_display_tics > 0 && frames < 1000) {
-        driver_pass(frames % 2 ? 5 : 1);
-        frames++;
-    }
-    driver_set_drawing(0);
-    EXPECT_EQ(frames, 60);
-}

@@ -104,7 +104,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "artshots: cannot write %s/crops.txt\n", out_dir.c_str());
         return 1;
     }
-    driver_start(argv[1], nullptr);
+    driver_start(argv[1], nullptr, DRIVER_WINDOW);
     driver_set_capture(1);
 
     // The title: the logo half faded in, then whole before the menu arrives.

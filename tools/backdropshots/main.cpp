@@ -15,6 +15,7 @@
 #include "simulation/fx/water.h"
 #include "simulation/game/in_game.h"
 #include "rendering/gfx/image.h"
+#include "rendering/fx/water_draw.h"
 
 #include <cstdio>
 #include <string>
@@ -86,7 +87,7 @@ int main(int argc, char **argv) {
         return 2;
     }
     out_dir = argv[2];
-    driver_start(argv[1], nullptr);
+    driver_start(argv[1], nullptr, DRIVER_WINDOW);
     driver_set_capture(1);
     const int has_fbo = options.general->has_fbo;
 

@@ -105,7 +105,7 @@ std::string header(const arguments &a) {
 int main(int argc, char **argv) {
     const arguments args = parse(argc, argv);
     const auto start = std::chrono::steady_clock::now();
-    driver_start(args.root, nullptr);
+    driver_start(args.root, nullptr, DRIVER_HEADLESS);
 
     std::vector<wave_summary> summaries;
     for (int level = 0; level < NUM_LEVELS; level++) {

@@ -39,7 +39,7 @@ int bench_start_in_wide_arena(int argc, char **argv, const char *name) {
         std::exit(2);
     }
     const int measured = argc == 3 ? std::atoi(argv[2]) : 3000;
-    driver_start(argv[1], nullptr);
+    driver_start(argv[1], nullptr, DRIVER_HEADLESS);
     start_game();
     while (inner_state.state != IS_IN_GAME)
         driver_run_ticks(1);

@@ -22,6 +22,7 @@
 #include "simulation/game/in_game.h"
 #include "simulation/game/levels.h"
 #include "pilot.h"
+#include "app/state_switches.h"
 
 #include <SDL/SDL.h>
 #include <cstdio>
@@ -180,7 +181,7 @@ int main(int argc, char **argv) {
         if (entry.path().filename().string().rfind("dump-", 0) == 0)
             fs::remove(entry.path());
 
-    driver_start(scratch.c_str(), nullptr);
+    driver_start(scratch.c_str(), nullptr, DRIVER_HEADLESS);
     int dumps = 0;
     showing s;
     uint32_t seed = FIRST_SEED;

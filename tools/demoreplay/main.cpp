@@ -57,7 +57,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "demoreplay: EVERY must be at least 1\n");
         return 2;
     }
-    driver_start(argv[1], nullptr);
+    driver_start(argv[1], nullptr, DRIVER_WINDOW);
     int menu_ticks = 0;
     while (current_state != &demo_state && menu_ticks < MENU_TICKS_LIMIT) {
         driver_pass(1);

@@ -76,7 +76,7 @@ int main(int argc, char **argv) {
         return 2;
     }
     out_dir = argv[2];
-    driver_start(argv[1], nullptr);
+    driver_start(argv[1], nullptr, DRIVER_WINDOW);
     driver_set_capture(1);
     options.general->god_mode = 1;
     start_game();

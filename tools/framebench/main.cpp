@@ -20,6 +20,7 @@
 #include "simulation/entities/ship.h"
 #include "simulation/fx/water.h"
 #include "simulation/game/in_game.h"
+#include "rendering/fx/water_draw.h"
 
 #include <GL/glew.h>
 #include <algorithm>
@@ -119,7 +120,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "framebench: FRAMES must be at least 1\n");
         return 2;
     }
-    driver_start(argv[1], nullptr);
+    driver_start(argv[1], nullptr, DRIVER_WINDOW);
     const int has_fbo = options.general->has_fbo;
     std::printf("renderer: %s\n", reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
     std::printf("window 800 x 600, %d frames per row after %d to warm up\n\n", frames,

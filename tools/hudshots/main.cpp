@@ -31,7 +31,7 @@ int main(int argc, char **argv) {
         return 2;
     }
     const std::string out = argv[2];
-    driver_start(argv[1], nullptr);
+    driver_start(argv[1], nullptr, DRIVER_WINDOW);
     driver_set_capture(1);
     driver_set_capture(1);
     start_game();

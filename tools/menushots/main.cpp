@@ -11,6 +11,7 @@
 #include "simulation/game/in_game.h"
 #include "ui/front_end.h"
 #include "ui/menu.h"
+#include "app/state_switches.h"
 
 #include <SDL/SDL.h>
 #include <cstdio>
@@ -51,7 +52,7 @@ int main(int argc, char **argv) {
         return 2;
     }
     out_dir = argv[2];
-    driver_start(argv[1], nullptr);
+    driver_start(argv[1], nullptr, DRIVER_WINDOW);
     driver_set_capture(1);
 
     enter_main_menu();

@@ -177,7 +177,7 @@ int child_effect(const std::string &root, int id) {
 }
 
 int child_game(const std::string &root, int seconds) {
-    driver_start(root.c_str(), nullptr);
+    driver_start(root.c_str(), nullptr, DRIVER_HEADLESS);
     // Kept alive so the whole stretch is fighting, not waiting for a new ship.
     options.general->god_mode = 1;
     options.general->start_wave = GAME_START_WAVE;

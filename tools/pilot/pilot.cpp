@@ -3,6 +3,7 @@
 #include "pilot.h"
 
 #include "app/driver.h"
+#include "core/display.h"
 #include "core/options.h"
 #include "simulation/entities/arena.h"
 #include "simulation/entities/bomb.h"
@@ -10,11 +11,10 @@
 #include "simulation/entities/powerup.h"
 #include "core/settings.h"
 #include "simulation/entities/ship.h"
+#include "simulation/game/camera.h"
 #include "simulation/game/in_game.h"
 #include "simulation/game/levels.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -192,19 +192,11 @@ void fly(vec2 v) {
 // Where a point of the arena plane appears in the window, through the
 // camera as it stands.
 bool window_position(vec2 p, int *x, int *y) {
-    GLdouble model_view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    model_view[12] = gc.cam_x;
-    model_view[13] = gc.cam_y;
-    model_view[14] = gc.cam_z;
-    GLdouble projection[16];
-    GLint viewport[4];
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    GLdouble wx, wy, wz;
-    if (gluProject(p.x, p.y, 0.0, model_view, projection, viewport, &wx, &wy, &wz) != GL_TRUE)
+    double wx, wy;
+    if (!camera_window_position(p, &wx, &wy))
         return false;
-    *x = std::clamp(static_cast<int>(std::lround(wx)), 0, viewport[2] - 1);
-    *y = std::clamp(viewport[3] - 1 - static_cast<int>(std::lround(wy)), 0, viewport[3] - 1);
+    *x = std::clamp(static_cast<int>(std::lround(wx)), 0, screen_width - 1);
+    *y = std::clamp(screen_height - 1 - static_cast<int>(std::lround(wy)), 0, screen_height - 1);
     return true;
 }
 

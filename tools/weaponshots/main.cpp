@@ -57,7 +57,7 @@ int main(int argc, char **argv) {
         return 2;
     }
     out_dir = argv[2];
-    driver_start(argv[1], nullptr);
+    driver_start(argv[1], nullptr, DRIVER_WINDOW);
     driver_set_capture(1);
     start_game();
 

@@ -24,6 +24,20 @@ constexpr float ZOOM_BASE_Z = 8.659f;  // 70 % of the play height
 
 float camera_velocity[3] = {0.f, 0.f, 0.f};
 
+// The window's view of the world through the camera: what the renderer sets up.
+struct view {
+    int viewport[4];
+    mat4d model_view, projection;
+};
+
+view current_view() {
+    return {{0, 0, screen_width, screen_height},
+            projection_translation(gc.cam_x, gc.cam_y, gc.cam_z),
+            projection_perspective(VIEW_FIELD_OF_VIEW,
+                                   static_cast<double>(screen_width) / screen_height, VIEW_NEAR,
+                                   VIEW_FAR)};
+}
+
 } // namespace
 
 void camera_reset() {
@@ -71,11 +85,22 @@ void camera_update() {
         v *= CAMERA_DAMPING;
 }
 
+bool camera_window_position(vec2 point, double *window_x, double *window_y) {
+    const view v = current_view();
+    const double p[3] = {point.x, point.y, 0.0};
+    double w[3];
+    if (!projection_project(p, v.model_view, v.projection, v.viewport, w))
+        return false;
+    *window_x = w[0];
+    *window_y = w[1];
+    return true;
+}
+
 void update_aim_point() {
-    const int viewport[4] = {0, 0, screen_width, screen_height};
-    const mat4d model_view = projection_translation(gc.cam_x, gc.cam_y, gc.cam_z);
-    const mat4d projection = projection_perspective(
-        VIEW_FIELD_OF_VIEW, static_cast<double>(screen_width) / screen_height, VIEW_NEAR, VIEW_FAR);
+    const view v = current_view();
+    const int *viewport = v.viewport;
+    const mat4d &model_view = v.model_view;
+    const mat4d &projection = v.projection;
     const double x = mouse_x;
     const double y = screen_height - mouse_y - 1;
     double n[3], f[3];

@@ -21,6 +21,7 @@
 #include "test_support.h"
 #include "ui/front_end.h"
 #include "util/dump_section.h"
+#include "app/state_switches.h"
 
 #include <SDL/SDL.h>
 #include <cstdio>

@@ -13,6 +13,7 @@
 #include "ui/credits.h"
 #include "ui/front_end.h"
 #include "ui/menu.h"
+#include "app/state_switches.h"
 
 #include <SDL/SDL.h>
 

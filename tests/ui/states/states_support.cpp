@@ -26,7 +26,7 @@ void without_player_files(const std::string &data) {
 }
 
 const auto *registered =
-    ::testing::AddGlobalTestEnvironment(new driven_game_environment(without_player_files));
+    ::testing::AddGlobalTestEnvironment(new driven_game_environment(DRIVER_WINDOW, without_player_files));
 
 // Notes the pause menu's selection as the game starts, before any case moves it
 // (set up after the game's environment, in the order they are registered).

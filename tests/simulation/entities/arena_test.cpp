@@ -2,6 +2,7 @@
 
 #include "simulation/game/levels.h"
 #include "test_support.h"
+#include "rendering/entities/arena_draw.h"
 
 #include <GL/gl.h>
 #include <algorithm>

@@ -5,6 +5,8 @@
 #include "simulation/fx/bubbles.h"
 #include "fx_support.h"
 #include "test_support.h"
+#include "rendering/fx/background_draw.h"
+#include "rendering/fx/bubbles_draw.h"
 
 #include <cstdio>
 #include <cstring>

@@ -9,6 +9,8 @@
 #include "simulation/game/in_game.h"
 #include "rendering/gfx/shader.h"
 #include "test_support.h"
+#include "rendering/game/in_game_draw.h"
+#include "rendering/fx/background_draw.h"
 
 #include <GL/glew.h>
 #include <algorithm>
@@ -20,7 +22,7 @@ namespace {
 
 constexpr float TRANSITION_CAMERA_Z = -37.11f;
 
-const auto *registered = ::testing::AddGlobalTestEnvironment(new driven_game_environment);
+const auto *registered = ::testing::AddGlobalTestEnvironment(new driven_game_environment(DRIVER_WINDOW));
 
 frame_pixels read_window() {
     frame_pixels pixels(static_cast<size_t>(screen_width) * screen_height * 3);

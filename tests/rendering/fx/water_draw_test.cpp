@@ -8,6 +8,8 @@
 #include "fx_support.h"
 #include "simulation/game/in_game.h"
 #include "simulation/game/levels.h"
+#include "rendering/fx/water_draw.h"
+#include "rendering/game/in_game_draw.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>

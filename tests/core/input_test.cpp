@@ -3,28 +3,22 @@
 #include "core/keys.h"
 #include "core/options.h"
 #include "test_support.h"
+#include "simulation/game/camera.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-#include <SDL/SDL.h>
+#include "core/display.h"
+#include "simulation/game/in_game.h"
+
 #include <cstring>
 
 namespace {
 
-SDL_Event key_event(int type, int sym) {
-    SDL_Event e{};
-    e.type = static_cast<Uint8>(type);
-    e.key.keysym.sym = static_cast<SDLKey>(sym);
-    return e;
+input_event key_event(int type, int sym) {
+    return {type, sym, 0, 0};
 }
 
-SDL_Event button_event(int type, int button, int x, int y) {
-    SDL_Event e{};
-    e.type = static_cast<Uint8>(type);
-    e.button.button = static_cast<Uint8>(button);
-    e.button.x = static_cast<Uint16>(x);
-    e.button.y = static_cast<Uint16>(y);
-    return e;
+// Any button: the platform reports them all alike.
+input_event button_event(int type, int x, int y) {
+    return {type, 0, x, y};
 }
 
 class Input : public ::testing::Test {
@@ -36,17 +30,17 @@ class Input : public ::testing::Test {
         input_init();
         options_set_defaults(&record);
     }
-    void collect(const SDL_Event &e) { input_collect_event(&e); }
+    void collect(const input_event &e) { input_collect_event(&e); }
     options_record record{};
 };
 
 } // namespace
 
 TEST_F(Input, KeyBitmapLayout) {
-    collect(key_event(SDL_KEYDOWN, 273));
+    collect(key_event(INPUT_KEY_DOWN, 273));
     EXPECT_EQ(key_state[273 / 8], 1u << (273 % 8));
     EXPECT_EQ(input_key_down(273), 1);
-    collect(key_event(SDL_KEYUP, 273));
+    collect(key_event(INPUT_KEY_UP, 273));
     EXPECT_EQ(input_key_down(273), 0);
 }
 
@@ -92,7 +86,7 @@ TEST_F(Input, KeyMappedToTwoControlsTurnsBothOn) {
     record.control_type = CONTROL_KEYBOARD;
     record.pad_keysyms[0] = 'q';
     record.pad_keysyms[4] = 'q';
-    collect(key_event(SDL_KEYDOWN, 'q'));
+    collect(key_event(INPUT_KEY_DOWN, 'q'));
     input_map_controls(&record);
     EXPECT_EQ(control_bits, static_cast<unsigned>(MOVE_UP | FIRE_UP));
 }
@@ -101,33 +95,29 @@ TEST_F(Input, DefaultKeysMapToTheirControls) {
     record.control_type = CONTROL_KEYBOARD;
     const int keys[8] = {'w', 's', 'a', 'd', KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT};
     for (int i = 0; i < 8; i++) {
-        collect(key_event(SDL_KEYDOWN, keys[i]));
+        collect(key_event(INPUT_KEY_DOWN, keys[i]));
         input_map_controls(&record);
         EXPECT_EQ(control_bits, 1u << i) << i;
-        collect(key_event(SDL_KEYUP, keys[i]));
+        collect(key_event(INPUT_KEY_UP, keys[i]));
     }
 }
 
 TEST_F(Input, MouseFireFollowsTheLastButtonEvent) {
-    collect(button_event(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 6));
-    collect(button_event(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 5, 6));
+    collect(button_event(INPUT_MOUSE_BUTTON_DOWN, 5, 6));
+    collect(button_event(INPUT_MOUSE_BUTTON_DOWN, 5, 6));
     EXPECT_TRUE(control_bits & MOUSE_FIRE);
-    collect(button_event(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 5, 6));
+    collect(button_event(INPUT_MOUSE_BUTTON_UP, 5, 6));
     EXPECT_FALSE(control_bits & MOUSE_FIRE);
     // The per-pass rebuild leaves the mouse bit alone.
-    collect(button_event(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 6));
+    collect(button_event(INPUT_MOUSE_BUTTON_DOWN, 5, 6));
     input_map_controls(&record);
     EXPECT_TRUE(control_bits & MOUSE_FIRE);
 }
 
 TEST_F(Input, MouseEventsOfAPassKeepTheLastPosition) {
     input_begin_pass();
-    SDL_Event motion{};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.x = 10;
-    motion.motion.y = 20;
-    collect(motion);
-    collect(button_event(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 30, 40));
+    collect({INPUT_MOUSE_MOTION, 0, 10, 20});
+    collect(button_event(INPUT_MOUSE_BUTTON_DOWN, 30, 40));
     EXPECT_EQ(pass_mouse.moved, 1);
     EXPECT_EQ(pass_mouse.button_down, 1);
     EXPECT_EQ(pass_mouse.button_up, 0);
@@ -139,22 +129,18 @@ TEST_F(Input, MouseEventsOfAPassKeepTheLastPosition) {
 }
 
 TEST_F(Input, QuitIsReported) {
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
+    const input_event quit = {INPUT_QUIT, 0, 0, 0};
     EXPECT_EQ(input_collect_event(&quit), 1);
-    SDL_Event other{};
-    other.type = SDL_ACTIVEEVENT;
+    const input_event other = {INPUT_MOUSE_MOTION, 0, 1, 2};
     EXPECT_EQ(input_collect_event(&other), 0);
 }
 
 TEST_F(Input, AimPointIsWhereThePointerRayMeetsTheArena) {
-    gl_test_window();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, 800.0 / 600.0, 0.1, 5000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTranslatef(0.f, 0.f, -50.f);
+    // An 800 x 600 window, the camera 50 units above the arena's centre.
+    screen_width = 800;
+    screen_height = 600;
+    gc.cam_x = gc.cam_y = 0.f;
+    gc.cam_z = -50.f;
 
     // One pixel at distance 50 is 2 x 50 tan(22.5 deg) / 600 = 0.069 units, so
     // every expectation below is held to a seventh of a pixel.
@@ -176,14 +162,14 @@ TEST_F(Input, AimPointIsWhereThePointerRayMeetsTheArena) {
     EXPECT_NEAR(aim_y, -10.838588f, TOLERANCE);
 
     // Moving the camera with the pointer at rest moves the aim point with it.
-    glTranslatef(10.f, -4.f, 0.f);
+    gc.cam_x = 10.f;
+    gc.cam_y = -4.f;
     update_aim_point();
     EXPECT_NEAR(aim_x, -29.122859f, TOLERANCE);
     EXPECT_NEAR(aim_y, -6.838588f, TOLERANCE);
 
     // The top row of the window at distance 50 sees 299/300 of 50 tan(22.5 deg) up.
-    glLoadIdentity();
-    glTranslatef(0.f, 0.f, -50.f);
+    gc.cam_x = gc.cam_y = 0.f;
     mouse_x = 400;
     mouse_y = 0;
     update_aim_point();

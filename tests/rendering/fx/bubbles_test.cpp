@@ -1,6 +1,7 @@
 #include "simulation/fx/bubbles.h"
 
 #include "fx_support.h"
+#include "rendering/fx/bubbles_draw.h"
 
 #include <cmath>
 #include <vector>
