@@ -57,7 +57,7 @@ size_t position = 0; // bytes of the recording consumed
 // before the demo could read past its end. Returns the bytes the demo plays:
 // the records before the first whose wave the levels lack (a recording made
 // with other levels plays as far as it fits them).
-size_t check_records(const uint8_t *bytes, size_t length) {
+size_t playable_length(const uint8_t *bytes, size_t length) {
     size_t at = 0, playable = length;
     bool fitting = true;
     for (long index = 0; at < length; index++) {
@@ -124,7 +124,7 @@ void demo_load() {
     }
     close(file);
     recording loaded(bytes, length);
-    loaded.length = check_records(bytes, length);
+    loaded.length = playable_length(bytes, length);
     recordings[0] = std::move(loaded);
     position = 0;
 }

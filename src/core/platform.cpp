@@ -18,7 +18,7 @@ uint32_t platform_ticks_ms() {
 }
 
 void platform_set_video_mode() {
-    if (!installed.set_video_mode)
+    if (!installed.change_video_mode)
         fatal_error("no window without a platform");
-    installed.set_video_mode();
+    installed.change_video_mode();
 }

@@ -8,7 +8,7 @@
 
 struct platform_calls {
     // Opens the window at the size of the chosen resolution (and full screen if chosen).
-    void (*set_video_mode)();
+    void (*change_video_mode)();
     // Milliseconds since some fixed moment.
     uint32_t (*ticks_ms)();
 };

@@ -7,7 +7,7 @@ const char *const DUMP_SECTION_TRUNCATED = "runs past the end of the recording";
 
 const char *dump_section_check_counted(const uint8_t *bytes, size_t available, int record_bytes,
                                        int max_count, const char *count_problem,
-                                       dump_record_problem record_problem, size_t *length) {
+                                       dump_record_problem check_record, size_t *length) {
     if (available < 4)
         return DUMP_SECTION_TRUNCATED;
     const int32_t count = le_read_i32(bytes);
@@ -16,10 +16,10 @@ const char *dump_section_check_counted(const uint8_t *bytes, size_t available, i
     const size_t total = 4 + static_cast<size_t>(count) * static_cast<size_t>(record_bytes);
     if (total > available)
         return DUMP_SECTION_TRUNCATED;
-    if (record_problem)
+    if (check_record)
         for (int i = 0; i < count; i++)
             if (const char *problem =
-                    record_problem(bytes + 4 + static_cast<size_t>(i) * record_bytes))
+                    check_record(bytes + 4 + static_cast<size_t>(i) * record_bytes))
                 return problem;
     *length = total;
     return nullptr;

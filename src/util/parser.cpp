@@ -123,7 +123,7 @@ std::string scan_string(scan_cursor *cursor) {
 
 const parser_token &parser_lookahead::peek() {
     if (!has_lookahead) {
-        lookahead = scan(&cursor);
+        lookahead = next_token(&cursor);
         has_lookahead = true;
     }
     return lookahead;
@@ -141,11 +141,11 @@ parser_token parser_lookahead::expect(int kind) {
     return take();
 }
 
-scan_word scan_longest_word(scan_cursor *cursor, size_t (*real_length)(const scan_cursor *)) {
+scan_word scan_longest_word(scan_cursor *cursor, size_t (*measure_real)(const scan_cursor *)) {
     scan_word word;
     word.text = cursor->at;
     word.integer = scan_integer_length(cursor);
-    word.real = real_length(cursor);
+    word.real = measure_real(cursor);
     word.name = scan_name_length(cursor);
     word.length = std::max(word.integer, std::max(word.real, word.name));
     if (word.length == 0)

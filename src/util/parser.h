@@ -57,7 +57,7 @@ struct scan_word {
     size_t integer, real, name;
     size_t length; // the longest of the three
 };
-scan_word scan_longest_word(scan_cursor *cursor, size_t (*real_length)(const scan_cursor *));
+scan_word scan_longest_word(scan_cursor *cursor, size_t (*measure_real)(const scan_cursor *));
 // Reads a string literal whose opening quote is at the cursor: a backslash
 // takes the next character literally, the end of the file ends the string,
 // line feeds inside it belong to it and are not counted.
@@ -78,7 +78,7 @@ class parser_lookahead {
   public:
     using scan_fn = parser_token (*)(scan_cursor *cursor);
     parser_lookahead(const std::string &text, scan_fn scan)
-        : cursor{text.data(), text.data() + text.size()}, scan(scan) {}
+        : cursor{text.data(), text.data() + text.size()}, next_token(scan) {}
 
     const parser_token &peek();
     parser_token take();
@@ -87,7 +87,7 @@ class parser_lookahead {
 
   private:
     scan_cursor cursor;
-    scan_fn scan;
+    scan_fn next_token;
     parser_token lookahead{};
     bool has_lookahead = false;
 };

@@ -51,7 +51,7 @@ int number(const char *text, int lowest) {
     return static_cast<int>(value);
 }
 
-arguments parse(int argc, char **argv) {
+arguments read_arguments(int argc, char **argv) {
     arguments a;
     for (int i = 1; i < argc; i++) {
         const bool has_value = i + 1 < argc;
@@ -103,7 +103,7 @@ std::string header(const arguments &a) {
 } // namespace
 
 int main(int argc, char **argv) {
-    const arguments args = parse(argc, argv);
+    const arguments args = read_arguments(argc, argv);
     const auto start = std::chrono::steady_clock::now();
     driver_start(args.root, nullptr, DRIVER_HEADLESS);
 

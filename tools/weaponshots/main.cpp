@@ -34,7 +34,7 @@ void hold(int key, int ticks) {
     driver_run_ticks(ticks);
 }
 
-void release(int key) {
+void let_go(int key) {
     driver_key_up(key);
 }
 
@@ -79,7 +79,7 @@ int main(int argc, char **argv) {
 
     // Shots into the nearby right wall throw sparks.
     hold(KEY_D, 20);
-    release(KEY_D);
+    let_go(KEY_D);
     hold(KEY_RIGHT, 9);
     snap("wall-sparks.png");
     release_all();
@@ -87,7 +87,7 @@ int main(int argc, char **argv) {
     // Every power-up at once.
     options.general->all_powerups = 1;
     hold(KEY_S, 10);
-    release(KEY_S);
+    let_go(KEY_S);
     hold(KEY_UP, 6);
     snap("all-powerups-volley.png");
     driver_run_ticks(10);

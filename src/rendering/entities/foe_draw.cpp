@@ -1,10 +1,8 @@
-// The foes' resources and the drawing they share: the eight meshes, the trail
-// and flash textures, the pass over every foe and the model drawn at a foe's
-// place and turn.
+// The foes' resources and the drawing the kinds share: the eight meshes, the
+// trail and flash textures, and the model drawn at a foe's place and turn.
 #include "rendering/entities/foe_draw.h"
 
 #include "core/settings.h"
-#include "rendering/entities/foe_kinds_draw.h"
 #include "rendering/gfx/gl_util.h"
 #include "rendering/gfx/mesh.h"
 #include "simulation/entities/foe.h"
@@ -46,22 +44,6 @@ void foes_free() {
         mesh_free(m);
         m = nullptr;
     }
-}
-
-void foes_draw() {
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_TEXTURE_2D);
-    for (int i = 0; i < MAX_FOES; i++) {
-        foe *f = foe_slot(i);
-        if (f->common.active)
-            foe_kinds_draw(f);
-    }
-    glPopAttrib();
 }
 
 void foe_draw_model(const foe *f, const vec3 *mix_color, float mix_factor) {

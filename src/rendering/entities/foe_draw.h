@@ -9,7 +9,6 @@ struct vec3;
 // trails' texture handles to the foes' records (start-up).
 void foes_load();
 void foes_free();
-void foes_draw();
 // The foe's mesh at its place and turn, its colour mixed towards mix_color.
 void foe_draw_model(const foe *f, const vec3 *mix_color, float mix_factor);
 // The model rising from cyan over the foe's first ticks, then plain.

@@ -158,7 +158,9 @@ void foe_kinds_draw_ninja(foe *f) {
         foe_draw_appearing(f); // spinning about z
 }
 
-void foe_kinds_draw(foe *f) {
+namespace {
+
+void draw_as_its_kind(foe *f) {
     using draw_fn = void (*)(foe *);
     // By kind: sitting duck, jarhead, brute, evolved duck, ninja, fast duck,
     // fast jarhead, bomber.
@@ -167,4 +169,22 @@ void foe_kinds_draw(foe *f) {
         foe_kinds_draw_evolved_duck, foe_kinds_draw_ninja, foe_draw_appearing,
         foe_kinds_draw_jarhead, foe_kinds_draw_bomber};
     KIND_DRAWS[f->common.type](f);
+}
+
+} // namespace
+
+void foes_draw() {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    for (int i = 0; i < MAX_FOES; i++) {
+        foe *f = foe_slot(i);
+        if (f->common.active)
+            draw_as_its_kind(f);
+    }
+    glPopAttrib();
 }

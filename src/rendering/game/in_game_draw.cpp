@@ -31,7 +31,7 @@
 #include "rendering/entities/missile_draw.h"
 #include "rendering/entities/bomb_draw.h"
 #include "rendering/entities/laser_draw.h"
-#include "rendering/entities/foe_draw.h"
+#include "rendering/entities/foe_kinds_draw.h"
 #include "rendering/entities/powerup_draw.h"
 #include "rendering/game/in_game_text_draw.h"
 

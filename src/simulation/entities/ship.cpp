@@ -92,7 +92,7 @@ void exhaust(vec2 next) {
     particle_puffs(origin, count, 3, 15, 0.3f, 0.2f);
 }
 
-void move() {
+void fly() {
     const vec2 input = movement_input();
     if (input.x == 0.f && input.y == 0.f)
         return;
@@ -240,7 +240,7 @@ void ship_spawn_burst() {
 void ship_update() {
     if (!ship.alive)
         return; // a dead ship's timers do not run down
-    move();
+    fly();
     turn();
     fire();
     for (int32_t &ticks : ship.powerup_ticks)
