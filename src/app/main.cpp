@@ -197,8 +197,8 @@ void main_startup(const command_line_switches *switches, const options_record *f
     options_forced = forced_options != nullptr;
     if (forced_options)
         options = *forced_options;
-    else if (!options_read(&options, user_file_path(OPTIONS_FILE).c_str()))
-        options_set_defaults(&options);
+    else
+        options_load(&options, user_file_path(OPTIONS_FILE).c_str());
     options.general = general_settings_record;
     options_sanitize(&options);
     if (switches)

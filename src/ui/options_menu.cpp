@@ -115,22 +115,14 @@ const char *control_value_text(void *data) {
 int capture_key(int key, void *data) {
     if (options.control_type == CONTROL_DUAL_ANALOG)
         return 1;
-    const int i = control_of(data);
-    options.pad_keysyms[i] = key;
-    for (int j = 0; j < NUM_CONTROLS; j++)
-        if (j != i && options.pad_keysyms[j] == key)
-            options.pad_keysyms[j] = 0;
+    options_bind_key(&options, control_of(data), key);
     return 1;
 }
 
 int capture_pad(int bit, void *data) {
     if (options.control_type != CONTROL_DUAL_ANALOG)
         return 0;
-    const int i = control_of(data);
-    options.pad_sticks[i] = bit;
-    for (int j = 0; j < NUM_CONTROLS; j++)
-        if (j != i && options.pad_sticks[j] == bit)
-            options.pad_sticks[j] = NO_PAD_BIT;
+    options_bind_pad(&options, control_of(data), bit);
     return 1;
 }
 
