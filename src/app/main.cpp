@@ -234,7 +234,7 @@ void main_startup(const command_line_switches *switches, const options_record *f
     main_loop_start(SDL_GetTicks());
 }
 
-void main_shutdown() {
+int main_shutdown() {
     audio_shutdown();
     background_release();
     water_release();
@@ -245,10 +245,20 @@ void main_shutdown() {
     texture_table_free();
     fonts_release_lists();
     SDL_Quit();
-    if (!options_forced) {
-        options_write(&options, user_file_path_to_write(OPTIONS_FILE).c_str());
-        highscores_save();
+    if (options_forced)
+        return 0;
+    // A file that cannot be saved must not cost the other: the session's
+    // new high scores survive a failed options save, and the other way round.
+    int status = 0;
+    for (const std::string &failure :
+         {options_write(&options, user_file_path_to_write(OPTIONS_FILE).c_str()),
+          highscores_save()}) {
+        if (failure.empty())
+            continue;
+        std::fprintf(stderr, "kelvaris: %s", failure.c_str());
+        status = 1;
     }
+    return status;
 }
 
 const main_loop_io sdl_loop_io = {sdl_poll_event,    sdl_get_ticks,    sdl_delay,
@@ -328,6 +338,5 @@ int main_run(int argc, char **argv) {
     main_startup(&switches, nullptr);
     while (running)
         main_pass(&sdl_loop_io);
-    main_shutdown();
-    return 0;
+    return main_shutdown();
 }

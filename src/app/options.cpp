@@ -140,12 +140,12 @@ void options_load(options_record *record, const char *path) {
     bind_each_once(record, given);
 }
 
-void options_write(const options_record *record, const char *path) {
-    FILE *file = safe_file_begin(path);
+std::string options_write(const options_record *record, const char *path) {
     options_record copy = *record;
-    for (const option_key &entry : KEY_TABLE)
-        std::fprintf(file, "%s %d\n", entry.name, field_of(&copy, entry));
-    safe_file_commit(file, path);
+    return safe_file_replace(path, [&copy](FILE *file) {
+        for (const option_key &entry : KEY_TABLE)
+            std::fprintf(file, "%s %d\n", entry.name, field_of(&copy, entry));
+    });
 }
 
 void options_set_defaults(options_record *record) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct general_settings;
 
@@ -48,8 +49,9 @@ int options_read(options_record *record, const char *path);
 // defaults.
 void options_load(options_record *record, const char *path);
 // Writes every key in table order through a new file renamed over the old
-// one, so a stop midway never loses the file; failing to write it is fatal.
-void options_write(const options_record *record, const char *path);
+// one, so a stop midway never loses the file. Returns the empty string, or
+// why the file could not be written (naming it and the system's error).
+[[nodiscard]] std::string options_write(const options_record *record, const char *path);
 void options_set_defaults(options_record *record);
 // Replaces values no part of the game can use (a resolution, control type or
 // water detail outside 0..2, a key symbol outside 0..322, a pad bit outside

@@ -138,11 +138,11 @@ int highscores_read(const char *path) {
     return 1;
 }
 
-void highscores_write(const char *path) {
-    FILE *file = safe_file_begin(path);
-    for (const high_score &entry : high_scores)
-        std::fprintf(file, "%s %d %d %d\n", entry.name, entry.level, entry.wave, entry.score);
-    safe_file_commit(file, path);
+std::string highscores_write(const char *path) {
+    return safe_file_replace(path, [](FILE *file) {
+        for (const high_score &entry : high_scores)
+            std::fprintf(file, "%s %d %d %d\n", entry.name, entry.level, entry.wave, entry.score);
+    });
 }
 
 void highscores_load() {
@@ -153,8 +153,8 @@ void highscores_load() {
         table_digit_widths[d] = font_text_width(table_font, "%c", '0' + d);
 }
 
-void highscores_save() {
-    highscores_write(user_file_path_to_write(HIGH_SCORE_FILE).c_str());
+std::string highscores_save() {
+    return highscores_write(user_file_path_to_write(HIGH_SCORE_FILE).c_str());
 }
 
 bool highscore_qualifies(int score) {

@@ -94,7 +94,7 @@ TEST(Options, DefaultsWriteInKeyTableOrder) {
     options_record record{};
     options_set_defaults(&record);
     scratch_dir dir;
-    options_write(&record, dir.file("options.txt").c_str());
+    ASSERT_EQ(options_write(&record, dir.file("options.txt").c_str()), "");
     EXPECT_EQ(read_file(dir.file("options.txt")),
               "control-type 1\n"
               "pad-keysyms-0 119\npad-keysyms-1 115\npad-keysyms-2 97\npad-keysyms-3 100\n"
@@ -115,17 +115,16 @@ TEST(Options, WrittenFileReadsBackExactly) {
     record.resolution = 2;
     record.water_detail = 1;
     scratch_dir dir;
-    options_write(&record, dir.file("options.txt").c_str());
+    ASSERT_EQ(options_write(&record, dir.file("options.txt").c_str()), "");
     options_record back{};
     ASSERT_EQ(options_read(&back, dir.file("options.txt").c_str()), 1);
     EXPECT_EQ(std::memcmp(&record, &back, sizeof record), 0);
 }
 
-TEST(Options, UnwritableFileIsFatal) {
+TEST(Options, AnUnwritableFileIsReportedWithItsNameAndTheSystemsError) {
     options_record record{};
-    const std::string message =
-        fatal_message_of([&] { options_write(&record, "/nonexistent/dir/options.txt"); });
-    EXPECT_EQ(message, "failed to open /nonexistent/dir/options.txt: No such file or directory\n");
+    EXPECT_EQ(options_write(&record, "/nonexistent/dir/options.txt"),
+              "failed to open /nonexistent/dir/options.txt: No such file or directory\n");
 }
 
 TEST(Options, SanitizeReplacesOnlyUnusableValues) {

@@ -30,7 +30,7 @@ std::string lines(int count, int first_score = 90000) {
 TEST(HighScoreFile, TheDefaultTableIsWrittenAsTenLines) {
     scratch_dir dir;
     highscores_set_defaults();
-    highscores_write(dir.file("highscores.txt").c_str());
+    ASSERT_EQ(highscores_write(dir.file("highscores.txt").c_str()), "");
     EXPECT_EQ(read_file(dir.file("highscores.txt")), DEFAULT_FILE);
 }
 
@@ -51,7 +51,7 @@ TEST(HighScoreFile, ReadingWhatWasWrittenGivesTheSameTable) {
     EXPECT_EQ(high_scores[0].score, 90000);
     EXPECT_EQ(high_scores[9].score, 81000);
     EXPECT_EQ(high_scores[9].wave, 3);
-    highscores_write(path.c_str());
+    ASSERT_EQ(highscores_write(path.c_str()), "");
     EXPECT_EQ(read_file(path), lines(10));
 }
 
