@@ -227,7 +227,8 @@ void demo_tick(const game_state_table *) {
         return;
     }
     background_update();
-    demo_play_tick();
+    if (!demo_play_tick())
+        enter_main_menu(); // the recording can no longer be read there
 }
 
 void demo_draw(const game_state_table *) {
