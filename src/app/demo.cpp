@@ -22,7 +22,9 @@
 namespace {
 
 constexpr const char *DEMO_FILE = "dump.bin";
-constexpr size_t CHECK_CHUNK_BYTES = 1 << 20; // read at a time by the start-up check
+// Read at a time by the start-up check: small enough to stay in the cache
+// while the check walks it, which measured faster than a megabyte.
+constexpr size_t CHECK_CHUNK_BYTES = 256 * 1024;
 
 // A recording is the file opened at start-up, read one tick record at a time
 // as the demo reaches it, so it never sits in memory whole. The open file
