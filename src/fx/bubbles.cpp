@@ -189,3 +189,9 @@ bubble *bubbles_slot(int index) {
 const float *bubbles_frame_vertices(int frame) {
     return sphere_verts[frame][0].position;
 }
+unsigned bubbles_vertex_buffer() {
+    return vertex_buffer;
+}
+unsigned bubbles_index_buffer() {
+    return index_buffer;
+}

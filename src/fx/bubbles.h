@@ -32,3 +32,7 @@ void bubble_respawn(bubble *b);
 // For tests: the bubbles in slot order, and the vertices of one frame.
 bubble *bubbles_slot(int index);
 const float *bubbles_frame_vertices(int frame);
+// For tests: the buffer objects of the frames and of the indices (both 0
+// when the bubbles draw from memory).
+unsigned bubbles_vertex_buffer();
+unsigned bubbles_index_buffer();

@@ -6,6 +6,7 @@
 #include "app/input.h"
 #include "app/options.h"
 #include "fx/background.h"
+#include "fx/bubbles.h"
 #include "fx/water.h"
 #include "gfx/gl_util.h"
 #include "gfx/shader.h"
@@ -210,7 +211,7 @@ void build_display(menu *options_menu) {
 void change_display_mode() {
     background_release();
     water_release();
-    // bubbles_release(): the bubbles' buffers go here, once the bubbles exist.
+    bubbles_release();
     shader_programs_destroy();
     texture_release_all();
     fonts_release_lists();
@@ -220,7 +221,7 @@ void change_display_mode() {
     fonts_rebuild_lists();
     shader_programs_load();
     water_init();
-    // bubbles_init(): the bubbles' buffers come back here, once the bubbles exist.
+    bubbles_build(); // the bubbles themselves stay where they are
     background_init();
 }
 
