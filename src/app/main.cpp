@@ -199,8 +199,8 @@ void main_startup(const command_line_switches *switches, const options_record *f
     options_forced = forced_options != nullptr;
     if (forced_options)
         options = *forced_options;
-    else if (!options_read(&options, user_file_path(OPTIONS_FILE).c_str()))
-        options_set_defaults(&options);
+    else
+        options_load(&options, user_file_path(OPTIONS_FILE).c_str());
     options.general = general_settings_record;
     options_sanitize(&options);
     if (switches)
@@ -241,7 +241,7 @@ void main_startup(const command_line_switches *switches, const options_record *f
     main_loop_start(windowed ? platform_sdl_ticks() : 0);
 }
 
-void main_shutdown() {
+int main_shutdown() {
     audio_shutdown();
     if (windowed) {
         background_release();
@@ -255,10 +255,20 @@ void main_shutdown() {
         platform_sdl_quit();
     }
     state_switches_install(nullptr);
-    if (!options_forced) {
-        options_write(&options, user_file_path_to_write(OPTIONS_FILE).c_str());
-        highscores_save();
+    if (options_forced)
+        return 0;
+    // A file that cannot be saved must not cost the other: the session's
+    // new high scores survive a failed options save, and the other way round.
+    int status = 0;
+    for (const std::string &failure :
+         {options_write(&options, user_file_path_to_write(OPTIONS_FILE).c_str()),
+          highscores_save()}) {
+        if (failure.empty())
+            continue;
+        std::fprintf(stderr, "kelvaris: %s", failure.c_str());
+        status = 1;
     }
+    return status;
 }
 
 const main_loop_io sdl_loop_io = {platform_sdl_poll_event, platform_sdl_ticks,
@@ -340,6 +350,5 @@ int main_run(int argc, char **argv) {
     main_startup(&switches, nullptr, STARTUP_WINDOW);
     while (running)
         main_pass(&sdl_loop_io);
-    main_shutdown();
-    return 0;
+    return main_shutdown();
 }

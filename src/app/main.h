@@ -50,9 +50,13 @@ enum startup_mode : int { STARTUP_WINDOW, STARTUP_HEADLESS };
 void main_startup(const command_line_switches *switches, const options_record *forced_options,
                   startup_mode mode);
 // Releases everything; writes the options and high-score files unless the
-// options were forced at start-up.
-void main_shutdown();
+// options were forced at start-up. Each file is saved on its own: one that
+// cannot be written is reported on standard error (the file and the system's
+// error) and the other is still saved. Returns the exit status: 0, or 1 when
+// a file could not be saved.
+int main_shutdown();
 
 // The whole program: the command line, start-up, the loop until quit,
-// shutdown. Returns the exit status: 0, or 2 for an unknown argument.
+// shutdown. Returns the exit status: 0, 1 when a file could not be saved at
+// exit, or 2 for an unknown argument.
 int main_run(int argc, char **argv);

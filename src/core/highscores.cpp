@@ -3,6 +3,7 @@
 
 #include "core/user_file.h"
 #include "util/fatal.h"
+#include "util/parser.h"
 #include "util/safe_file.h"
 
 #include <cmath>
@@ -30,7 +31,11 @@ constexpr float LOW_COLOR[3] = {1.f, .2f, .2f};
 constexpr float HIGH_COLOR[3] = {.2f, .2f, 1.f};
 constexpr const char *DEFAULT_TAGS[NUM_HIGH_SCORES] = {"KEL", "VAR", "ISS", "ZAP", "ORB",
                                                        "NEO", "DOT", "FLY", "SUB", "AAA"};
-constexpr int LINE_BUFFER = 256; // a line is read with at most 255 characters
+constexpr int MAX_LINE = 255; // characters of a line, its line feed aside
+// Room for a whole line, its line feed and the terminating zero, so that a
+// line of 255 characters ends with its own line feed rather than leaving it
+// for the next read.
+constexpr int LINE_BUFFER = MAX_LINE + 2;
 constexpr const char *READ_ERROR = "error reading highscore file";
 constexpr const char *HIGH_SCORE_FILE = "highscores.txt";
 
@@ -45,11 +50,10 @@ bool parse_line(char *line, high_score *entry) {
         const char *field = strtok_r(nullptr, " ", &save);
         if (!field)
             return false;
-        char *end;
-        const long number = std::strtol(field, &end, 10);
-        if (end == field)
+        int32_t number;
+        if (!scan_leading_int(field, &number)) // no number, or one beyond an int
             return false;
-        value = static_cast<int>(number);
+        value = number;
     }
     std::memset(entry->name, 0, sizeof entry->name);
     std::memcpy(entry->name, name, std::strlen(name));
@@ -82,7 +86,8 @@ int highscores_read(const char *path) {
     high_score table[NUM_HIGH_SCORES];
     char line[LINE_BUFFER];
     for (high_score &entry : table) {
-        if (!std::fgets(line, sizeof line, file) || !parse_line(line, &entry)) {
+        if (!std::fgets(line, sizeof line, file) || std::strcspn(line, "\n") > MAX_LINE ||
+            !parse_line(line, &entry)) {
             std::fclose(file);
             fatal_error("%s", READ_ERROR);
         }
@@ -92,11 +97,11 @@ int highscores_read(const char *path) {
     return 1;
 }
 
-void highscores_write(const char *path) {
-    FILE *file = safe_file_begin(path);
-    for (const high_score &entry : high_scores)
-        std::fprintf(file, "%s %d %d %d\n", entry.name, entry.level, entry.wave, entry.score);
-    safe_file_commit(file, path);
+std::string highscores_write(const char *path) {
+    return safe_file_replace(path, [](FILE *file) {
+        for (const high_score &entry : high_scores)
+            std::fprintf(file, "%s %d %d %d\n", entry.name, entry.level, entry.wave, entry.score);
+    });
 }
 
 void highscores_load() {
@@ -104,8 +109,8 @@ void highscores_load() {
         highscores_set_defaults();
 }
 
-void highscores_save() {
-    highscores_write(user_file_path_to_write(HIGH_SCORE_FILE).c_str());
+std::string highscores_save() {
+    return highscores_write(user_file_path_to_write(HIGH_SCORE_FILE).c_str());
 }
 
 bool highscore_qualifies(int score) {

@@ -4,6 +4,8 @@
 // state fills it (ui/highscores_entry).
 #pragma once
 
+#include <string>
+
 constexpr int NUM_HIGH_SCORES = 10;
 constexpr int HIGH_SCORE_NAME_LENGTH = 3;
 
@@ -28,13 +30,14 @@ void highscores_set_defaults();
 // Reads a table file: 0 (table untouched) if it cannot be opened; a malformed
 // file is fatal with "error reading highscore file".
 int highscores_read(const char *path);
-// Writes the table through a new file renamed over the old one; failing to
-// write it is fatal.
-void highscores_write(const char *path);
+// Writes the table through a new file renamed over the old one. Returns the
+// empty string, or why the file could not be written (naming it and the
+// system's error).
+[[nodiscard]] std::string highscores_write(const char *path);
 // Start-up: "highscores.txt" or the defaults.
 void highscores_load();
-// Exit: writes "highscores.txt".
-void highscores_save();
+// Exit: writes "highscores.txt"; returns what highscores_write does.
+[[nodiscard]] std::string highscores_save();
 // True when score beats the tenth entry.
 bool highscore_qualifies(int score);
 void highscore_insert(const char *name, int score, int level, int wave);

@@ -1,6 +1,7 @@
 // The options record and its file: one key table serves reading and writing.
 #include "core/options.h"
 
+#include "util/parser.h"
 #include "util/safe_file.h"
 
 #include <cstdio>
@@ -65,36 +66,86 @@ bool split_words(char *line, char **key, char **value) {
     return *value != nullptr;
 }
 
-} // namespace
-
-int options_read(options_record *record, const char *path) {
+// Reads the file's lines into the record and marks the keys it gave; false
+// (record untouched) if it cannot be opened.
+bool read_keys(options_record *record, const char *path, bool given[NUM_KEYS]) {
     FILE *file = std::fopen(path, "r");
     if (!file)
-        return 0;
+        return false;
     char line[LINE_BUFFER];
     while (std::fgets(line, sizeof line, file)) {
         line[std::strcspn(line, "\n")] = '\0';
         char *key, *value;
         if (!split_words(line, &key, &value))
             continue;
-        char *end;
-        long number = std::strtol(value, &end, 10);
-        if (end == value)
+        int32_t number;
+        if (!scan_leading_int(value, &number))
             continue;
-        for (const option_key &entry : KEY_TABLE)
-            if (std::strcmp(entry.name, key) == 0)
-                field_of(record, entry) = static_cast<int32_t>(number);
+        for (int k = 0; k < NUM_KEYS; k++) {
+            if (std::strcmp(KEY_TABLE[k].name, key) == 0) {
+                field_of(record, KEY_TABLE[k]) = number;
+                given[k] = true;
+            }
+        }
     }
     std::fclose(file);
-    return 1;
+    return true;
 }
 
-void options_write(const options_record *record, const char *path) {
-    FILE *file = safe_file_begin(path);
+// Binds every control again as the options menu would, one after another:
+// first those left at their defaults, then those the file gave, each in
+// control order. A key or pad direction wanted by two controls stays with
+// the later binding, so the file's own choices win over defaults.
+void bind_each_once(options_record *record, const bool given[NUM_KEYS]) {
+    bool key_given[NUM_CONTROLS] = {}, pad_given[NUM_CONTROLS] = {};
+    for (int k = 0; k < NUM_KEYS; k++) {
+        if (KEY_TABLE[k].array == &options_record::pad_keysyms)
+            key_given[KEY_TABLE[k].index] = given[k];
+        else if (KEY_TABLE[k].array == &options_record::pad_sticks)
+            pad_given[KEY_TABLE[k].index] = given[k];
+    }
+    const options_record wanted = *record;
+    for (int i = 0; i < NUM_CONTROLS; i++) {
+        record->pad_keysyms[i] = NO_KEYSYM;
+        record->pad_sticks[i] = NO_PAD_BIT;
+    }
+    for (bool from_file : {false, true}) {
+        for (int i = 0; i < NUM_CONTROLS; i++) {
+            if (key_given[i] == from_file)
+                options_bind_key(record, i, wanted.pad_keysyms[i]);
+            if (pad_given[i] == from_file)
+                options_bind_pad(record, i, wanted.pad_sticks[i]);
+        }
+    }
+}
+
+} // namespace
+
+int options_read(options_record *record, const char *path) {
+    bool given[NUM_KEYS] = {};
+    return read_keys(record, path, given) ? 1 : 0;
+}
+
+void options_load(options_record *record, const char *path) {
+    options_set_defaults(record);
+    bool given[NUM_KEYS] = {};
+    if (!read_keys(record, path, given))
+        return;
+    // A value the game cannot use goes back to its default: the file did not
+    // give that one after all.
+    options_record as_read = *record;
+    options_sanitize(record);
+    for (int k = 0; k < NUM_KEYS; k++)
+        given[k] = given[k] && field_of(record, KEY_TABLE[k]) == field_of(&as_read, KEY_TABLE[k]);
+    bind_each_once(record, given);
+}
+
+std::string options_write(const options_record *record, const char *path) {
     options_record copy = *record;
-    for (const option_key &entry : KEY_TABLE)
-        std::fprintf(file, "%s %d\n", entry.name, field_of(&copy, entry));
-    safe_file_commit(file, path);
+    return safe_file_replace(path, [&copy](FILE *file) {
+        for (const option_key &entry : KEY_TABLE)
+            std::fprintf(file, "%s %d\n", entry.name, field_of(&copy, entry));
+    });
 }
 
 void options_set_defaults(options_record *record) {
@@ -106,6 +157,20 @@ void options_set_defaults(options_record *record) {
     record->fullscreen_enabled = 1;
     record->resolution = 1;
     record->water_detail = 2;
+}
+
+void options_bind_key(options_record *record, int i, int32_t key) {
+    record->pad_keysyms[i] = key;
+    for (int j = 0; j < NUM_CONTROLS; j++)
+        if (j != i && record->pad_keysyms[j] == key)
+            record->pad_keysyms[j] = NO_KEYSYM;
+}
+
+void options_bind_pad(options_record *record, int i, int32_t bit) {
+    record->pad_sticks[i] = bit;
+    for (int j = 0; j < NUM_CONTROLS; j++)
+        if (j != i && record->pad_sticks[j] == bit)
+            record->pad_sticks[j] = NO_PAD_BIT;
 }
 
 void options_sanitize(options_record *record) {

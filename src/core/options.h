@@ -4,12 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct general_settings;
 
 constexpr int NUM_CONTROLS = 8;
 // The pad_sticks value of a control without a pad direction.
 constexpr int32_t NO_PAD_BIT = -1;
+// The pad_keysyms value of a control without a key ("NONE").
+constexpr int32_t NO_KEYSYM = 0;
 
 enum control_type_value : int32_t {
     CONTROL_KEYBOARD = 0,
@@ -37,12 +40,24 @@ constexpr resolution_size resolutions[NUM_RESOLUTIONS] = {{640, 480}, {800, 600}
 extern options_record options;
 
 // Reads the file into the record; 1 if the file was opened, 0 (record untouched) if not.
+// A line without a value, or whose value is not a number in the range of an
+// int, is skipped; fields whose keys the file lacks are left as they are.
 int options_read(options_record *record, const char *path);
+// Start-up: the defaults, the file's values over them (a key the file lacks,
+// or a value the game cannot use, keeps its default), then every key and pad
+// direction bound to one control at most, the file's choices before the
+// defaults.
+void options_load(options_record *record, const char *path);
 // Writes every key in table order through a new file renamed over the old
-// one, so a stop midway never loses the file; failing to write it is fatal.
-void options_write(const options_record *record, const char *path);
+// one, so a stop midway never loses the file. Returns the empty string, or
+// why the file could not be written (naming it and the system's error).
+[[nodiscard]] std::string options_write(const options_record *record, const char *path);
 void options_set_defaults(options_record *record);
 // Replaces values no part of the game can use (a resolution, control type or
 // water detail outside 0..2, a key symbol outside 0..322, a pad bit outside
 // 0..13 other than NO_PAD_BIT) with their defaults, so a hand-edited file cannot crash the game.
 void options_sanitize(options_record *record);
+// Binds control i to a key, or to a pad direction; any other control that had
+// it loses it (NO_KEYSYM, NO_PAD_BIT), so each belongs to one control at most.
+void options_bind_key(options_record *record, int i, int32_t key);
+void options_bind_pad(options_record *record, int i, int32_t bit);

@@ -4,6 +4,7 @@
 #include "audio/audio.h"
 #include "core/display.h"
 #include "core/game_state.h"
+#include "rendering/fx/background_draw.h"
 #include "rendering/game/in_game_draw.h"
 #include "rendering/gfx/display_draw.h"
 #include "rendering/gfx/gl_util.h"
@@ -13,7 +14,6 @@
 #include "ui/highscores_table.h"
 #include "ui/menu.h"
 #include "ui/options_menu.h"
-#include "rendering/fx/background_draw.h"
 
 #include <GL/gl.h>
 

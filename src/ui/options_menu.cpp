@@ -5,6 +5,9 @@
 #include "core/display.h"
 #include "core/input.h"
 #include "core/options.h"
+#include "rendering/fx/background_draw.h"
+#include "rendering/fx/bubbles_draw.h"
+#include "rendering/fx/water_draw.h"
 #include "rendering/gfx/display_draw.h"
 #include "rendering/gfx/gl_util.h"
 #include "rendering/gfx/shader.h"
@@ -12,8 +15,6 @@
 #include "simulation/fx/background.h"
 #include "simulation/fx/water.h"
 #include "ui/menu.h"
-#include "rendering/fx/background_draw.h"
-#include "rendering/fx/water_draw.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -118,22 +119,14 @@ const char *control_value_text(void *data) {
 int capture_key(int key, void *data) {
     if (options.control_type == CONTROL_DUAL_ANALOG)
         return 1;
-    const int i = control_of(data);
-    options.pad_keysyms[i] = key;
-    for (int j = 0; j < NUM_CONTROLS; j++)
-        if (j != i && options.pad_keysyms[j] == key)
-            options.pad_keysyms[j] = 0;
+    options_bind_key(&options, control_of(data), key);
     return 1;
 }
 
 int capture_pad(int bit, void *data) {
     if (options.control_type != CONTROL_DUAL_ANALOG)
         return 0;
-    const int i = control_of(data);
-    options.pad_sticks[i] = bit;
-    for (int j = 0; j < NUM_CONTROLS; j++)
-        if (j != i && options.pad_sticks[j] == bit)
-            options.pad_sticks[j] = NO_PAD_BIT;
+    options_bind_pad(&options, control_of(data), bit);
     return 1;
 }
 
@@ -221,7 +214,7 @@ void build_display(menu *options_menu) {
 void change_display_mode() {
     background_release();
     water_release();
-    // bubbles_release(): the bubbles' buffers go here, once the bubbles exist.
+    bubbles_release();
     shader_programs_destroy();
     texture_release_all();
     fonts_release_lists();
@@ -231,7 +224,7 @@ void change_display_mode() {
     fonts_rebuild_lists();
     shader_programs_load();
     water_init();
-    // bubbles_init(): the bubbles' buffers come back here, once the bubbles exist.
+    bubbles_build(); // the bubbles themselves stay where they are
     background_init();
 }
 

@@ -4,6 +4,7 @@
 #include "util/fatal.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -80,6 +81,16 @@ size_t scan_integer_length(const scan_cursor *cursor) {
 int32_t scan_integer_value(const char *text, size_t length) {
     const std::string copy(text, length);
     return static_cast<int32_t>(std::strtoll(copy.c_str(), nullptr, 10));
+}
+
+bool scan_leading_int(const char *text, int32_t *value) {
+    char *end;
+    errno = 0;
+    const long long number = std::strtoll(text, &end, 10);
+    if (end == text || errno == ERANGE || number < INT32_MIN || number > INT32_MAX)
+        return false;
+    *value = static_cast<int32_t>(number);
+    return true;
 }
 
 size_t scan_mantissa_length(const scan_cursor *cursor) {

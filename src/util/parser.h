@@ -38,6 +38,11 @@ size_t scan_name_length(const scan_cursor *cursor);
 size_t scan_integer_length(const scan_cursor *cursor);
 // The 32-bit value of an integer token's text.
 int32_t scan_integer_value(const char *text, size_t length);
+// The base-10 integer at the start of a word of the player's files, read as
+// strtol reads it (leading blanks, a sign, digits; what follows is ignored).
+// False when no digit can be read or the number lies outside the range of a
+// 32-bit int, which such a file treats like a malformed line.
+bool scan_leading_int(const char *text, int32_t *value);
 // Length of the part of a real both number grammars agree on: an optional "-",
 // digits, an optional ".", digits, every part optional (so it may be 0).
 // Exponents differ between the grammars and are left to their scanners.

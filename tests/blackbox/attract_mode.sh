@@ -19,9 +19,6 @@ xdotool mousemove 1020 760
 start_game -dump-yuv
 w=$(wait_for_window) || { cat "$scratch/stderr" >&2; fail "no window"; }
 
-play_row() { fraction 110 36 20 162 "$yellow"; } # "Play" highlighted in the main menu
-hud_score() { fraction 90 26 0 2 "$bright"; }    # the score at the top left of the game
-
 eventually 15 shows play_row 0.02 || fail "no main menu"
 lacks hud_score 0.001 || fail "the score shows in the main menu"
 # 40 ticks of intro and 300 idle ones: about 11 s.

@@ -35,13 +35,19 @@ write_options() {
 
 # The fraction of pixels of a window area (w x h at x, y on the 800 x 600
 # window $w) for which an ImageMagick fx expression holds, and two such
-# expressions: a highlighted menu row, and white text.
+# expressions: a highlighted menu row, and white text. (import waits for
+# ever on a window that has gone, as it does when the game dies: hence the
+# time limit.)
 fraction() {
-  import -window "$w" "$scratch/shot.png" 2>/dev/null || fail "cannot capture the window"
+  timeout 10 import -window "$w" "$scratch/shot.png" 2>/dev/null || fail "cannot capture the window"
   convert "$scratch/shot.png" -crop "$1x$2+$3+$4" +repage -fx "$5" -format '%[fx:mean]' info: 2>/dev/null
 }
 yellow='r>0.8&&g>0.8&&b<0.4'
 bright='r>0.7&&g>0.7&&b>0.7'
+# Two areas of the 800 x 600 window $w: "Play" highlighted in the main menu,
+# and the score at the top left of a game (or of the demo).
+play_row() { fraction 110 36 20 162 "$yellow"; }
+hud_score() { fraction 90 26 0 2 "$bright"; }
 # Whether the number a is greater than b.
 more_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 # Whether an area (a function printing its fraction) shows more, or less,

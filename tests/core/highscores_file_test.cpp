@@ -30,7 +30,7 @@ std::string lines(int count, int first_score = 90000) {
 TEST(HighScoreFile, TheDefaultTableIsWrittenAsTenLines) {
     scratch_dir dir;
     highscores_set_defaults();
-    highscores_write(dir.file("highscores.txt").c_str());
+    ASSERT_EQ(highscores_write(dir.file("highscores.txt").c_str()), "");
     EXPECT_EQ(read_file(dir.file("highscores.txt")), DEFAULT_FILE);
 }
 
@@ -51,7 +51,7 @@ TEST(HighScoreFile, ReadingWhatWasWrittenGivesTheSameTable) {
     EXPECT_EQ(high_scores[0].score, 90000);
     EXPECT_EQ(high_scores[9].score, 81000);
     EXPECT_EQ(high_scores[9].wave, 3);
-    highscores_write(path.c_str());
+    ASSERT_EQ(highscores_write(path.c_str()), "");
     EXPECT_EQ(read_file(path), lines(10));
 }
 
@@ -75,6 +75,25 @@ TEST(HighScoreFile, RunsOfSpacesAndTrailingCharactersAreAccepted) {
     EXPECT_EQ(high_scores[0].score, 4500);
 }
 
+// A line may hold up to 255 characters; one of exactly 255 ends with its own
+// line feed, which must not be taken for a blank line after it.
+TEST(HighScoreFile, LinesOf255CharactersAndScoresUpToTheLargestIntAreAccepted) {
+    scratch_dir dir;
+    const std::string path = dir.file("highscores.txt");
+    const std::string longest = "KEL 2 3 2147483647" + std::string(237, 'x');
+    ASSERT_EQ(longest.size(), 255u);
+    write_file(path, longest + "\n" + lines(8) + "LOW -2147483648 1 -5\n");
+    highscores_set_defaults();
+    int opened = 0;
+    ASSERT_TRUE(no_fatal_error([&] { opened = highscores_read(path.c_str()); }));
+    ASSERT_EQ(opened, 1);
+    EXPECT_STREQ(high_scores[0].name, "KEL");
+    EXPECT_EQ(high_scores[0].score, 2147483647);
+    EXPECT_STREQ(high_scores[1].name, "R0");
+    EXPECT_EQ(high_scores[9].level, -2147483647 - 1);
+    EXPECT_EQ(high_scores[9].score, -5);
+}
+
 TEST(HighScoreFile, MalformedFilesAreRefusedAndTheTableKept) {
     struct {
         const char *what;
@@ -86,6 +105,11 @@ TEST(HighScoreFile, MalformedFilesAreRefusedAndTheTableKept) {
         {"a missing field", "ABC 1 1\n" + lines(9)},
         {"a field that is not a number", lines(4) + "ABC 1 x 500\n" + lines(5)},
         {"a blank line", lines(3) + "\n" + lines(6)},
+        // A number beyond an int is malformed, not wrapped to another score.
+        {"a score beyond an int", "KEL 2 3 99999999999\n" + lines(9)},
+        {"a level below an int", "KEL -2147483649 3 500\n" + lines(9)},
+        {"a wave far beyond an int", "KEL 2 99999999999999999999 500\n" + lines(9)},
+        {"a line of 256 characters", "KEL 2 3 100000" + std::string(242, 'x') + "\n" + lines(9)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,6 +3,7 @@
 #include "test_support.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -67,6 +68,13 @@ TEST(Options, LineRules) {
         {"water-detail 1\nwater-detail 2\n", &options_record::water_detail, 2},
         {"fullscreen-enabled 1\r\n", &options_record::fullscreen_enabled, 1},
         {"unknown 5\nfullscreen-enabled 7", &options_record::fullscreen_enabled, 7},
+        // A number beyond an int is a malformed line, not a wrapped value.
+        {"resolution 4294967297\n", &options_record::resolution, 77},
+        {"resolution 2147483648\n", &options_record::resolution, 77},
+        {"resolution -2147483649\n", &options_record::resolution, 77},
+        {"resolution 99999999999999999999\n", &options_record::resolution, 77},
+        {"resolution 2147483647\n", &options_record::resolution, 2147483647},
+        {"resolution -2147483648\n", &options_record::resolution, -2147483647 - 1},
     };
     for (const auto &c : cases) {
         const options_record record = read_text(c.text);
@@ -86,7 +94,7 @@ TEST(Options, DefaultsWriteInKeyTableOrder) {
     options_record record{};
     options_set_defaults(&record);
     scratch_dir dir;
-    options_write(&record, dir.file("options.txt").c_str());
+    ASSERT_EQ(options_write(&record, dir.file("options.txt").c_str()), "");
     EXPECT_EQ(read_file(dir.file("options.txt")),
               "control-type 1\n"
               "pad-keysyms-0 119\npad-keysyms-1 115\npad-keysyms-2 97\npad-keysyms-3 100\n"
@@ -107,17 +115,16 @@ TEST(Options, WrittenFileReadsBackExactly) {
     record.resolution = 2;
     record.water_detail = 1;
     scratch_dir dir;
-    options_write(&record, dir.file("options.txt").c_str());
+    ASSERT_EQ(options_write(&record, dir.file("options.txt").c_str()), "");
     options_record back{};
     ASSERT_EQ(options_read(&back, dir.file("options.txt").c_str()), 1);
     EXPECT_EQ(std::memcmp(&record, &back, sizeof record), 0);
 }
 
-TEST(Options, UnwritableFileIsFatal) {
+TEST(Options, AnUnwritableFileIsReportedWithItsNameAndTheSystemsError) {
     options_record record{};
-    const std::string message =
-        fatal_message_of([&] { options_write(&record, "/nonexistent/dir/options.txt"); });
-    EXPECT_EQ(message, "failed to open /nonexistent/dir/options.txt: No such file or directory\n");
+    EXPECT_EQ(options_write(&record, "/nonexistent/dir/options.txt"),
+              "failed to open /nonexistent/dir/options.txt: No such file or directory\n");
 }
 
 TEST(Options, SanitizeReplacesOnlyUnusableValues) {
@@ -141,4 +148,92 @@ TEST(Options, SanitizeReplacesOnlyUnusableValues) {
     EXPECT_EQ(record.pad_sticks[3], 13);
     EXPECT_EQ(record.pad_sticks[4], -1);
     EXPECT_EQ(record.pad_sticks[5], 8);
+}
+
+namespace {
+
+options_record load_text(const std::string &text) {
+    scratch_dir dir;
+    write_file(dir.file("options.txt"), text);
+    options_record record = marked_record();
+    options_load(&record, dir.file("options.txt").c_str());
+    return record;
+}
+
+struct controls {
+    std::vector<int32_t> keys, sticks;
+};
+
+controls controls_of(const options_record &r) {
+    return {std::vector<int32_t>(r.pad_keysyms, r.pad_keysyms + 8),
+            std::vector<int32_t>(r.pad_sticks, r.pad_sticks + 8)};
+}
+
+const std::vector<int32_t> DEFAULT_KEYS = {119, 115, 97, 100, 273, 274, 276, 275};
+const std::vector<int32_t> DEFAULT_STICKS = {3, 2, 1, 0, 9, 8, 7, 6};
+
+} // namespace
+
+TEST(OptionsLoad, WithoutAFileEverythingTakesItsDefault) {
+    options_record record = marked_record();
+    options_load(&record, "/nonexistent/options.txt");
+    options_record defaults{};
+    options_set_defaults(&defaults);
+    EXPECT_EQ(std::memcmp(&record, &defaults, sizeof record), 0);
+}
+
+// A hand-edited file, or one cut short by a full disk: what it has is kept,
+// what it lacks takes its default, never 0.
+TEST(OptionsLoad, KeysTheFileLacksTakeTheirDefaultsAndItsOwnValuesStay) {
+    const options_record record = load_text("control-type 0\nfullscreen-enabled 0\n");
+    EXPECT_EQ(record.control_type, 0);
+    EXPECT_EQ(record.fullscreen_enabled, 0);
+    EXPECT_EQ(record.resolution, 1);
+    EXPECT_EQ(record.water_detail, 2);
+    EXPECT_EQ(controls_of(record).keys, DEFAULT_KEYS);
+    EXPECT_EQ(controls_of(record).sticks, DEFAULT_STICKS);
+
+    const options_record empty = load_text("");
+    EXPECT_EQ(empty.control_type, 1);
+    EXPECT_EQ(controls_of(empty).keys, DEFAULT_KEYS);
+}
+
+// After loading, a key or pad direction belongs to one control at most, as
+// the options menu keeps it: the file's own choice wins over a default, and
+// of two choices in the file the later control keeps it.
+TEST(OptionsLoad, EachKeyAndPadDirectionEndsOnOneControl) {
+    struct {
+        const char *what;
+        const char *text;
+        std::vector<int32_t> keys, sticks;
+    } cases[] = {
+        {"Move Down set to W, Move Up's key unusable and so W by default",
+         "pad-keysyms-0 400\npad-keysyms-1 119\n",
+         {0, 119, 97, 100, 273, 274, 276, 275},
+         DEFAULT_STICKS},
+        {"Move Down set to W, Move Up's key missing",
+         "pad-keysyms-1 119\n",
+         {0, 119, 97, 100, 273, 274, 276, 275},
+         DEFAULT_STICKS},
+        {"a key symbol beyond an int, read as its default and not as 1",
+         "pad-keysyms-2 4294967297\n", DEFAULT_KEYS, DEFAULT_STICKS},
+        {"one key twice in the file",
+         "pad-keysyms-3 120\npad-keysyms-6 120\n",
+         {119, 115, 97, 0, 273, 274, 120, 275},
+         DEFAULT_STICKS},
+        {"a pad direction taken from a default",
+         "pad-sticks-4 3\n",
+         DEFAULT_KEYS,
+         {-1, 2, 1, 0, 3, 8, 7, 6}},
+        {"controls left without a key or direction stay so",
+         "pad-keysyms-0 0\npad-keysyms-1 0\npad-sticks-2 -1\npad-sticks-3 -1\n",
+         {0, 0, 97, 100, 273, 274, 276, 275},
+         {3, 2, -1, -1, 9, 8, 7, 6}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const controls got = controls_of(load_text(c.text));
+        EXPECT_EQ(got.keys, c.keys);
+        EXPECT_EQ(got.sticks, c.sticks);
+    }
 }

@@ -3,6 +3,7 @@
 #include "simulation/entities/laser.h"
 #include "simulation/game/in_game.h"
 #include "simulation/game/levels.h"
+#include "simulation/game/scoring.h"
 #include "play_support.h"
 
 TEST_F(InPlay, FiveBeamsFillThePool) {
@@ -60,6 +61,22 @@ TEST_F(InPlay, ABeamLivesAHundredTicks) {
     ticks(1);
     EXPECT_FALSE(laser_slot(0)->active);
     EXPECT_EQ(laser_fire(&from, &dir), 1);
+}
+
+// In the empty arena a beam cuts nothing: it counts as fired when it starts
+// and as missed when it ends, by its time or by its last bounce.
+TEST_F(InPlay, ABeamCountsAsFiredAndOneThatCutsNothingAsMissedWhenItEnds) {
+    const vec2 from = {0.f, 0.f};
+    const vec2 dir = {1.f, 3.f};
+    ASSERT_EQ(laser_fire(&from, &dir), 1);
+    EXPECT_EQ(game_stats.shots_fired, 1);
+    EXPECT_EQ(level_stats.shots_fired, 1);
+    ticks(99);
+    EXPECT_EQ(game_stats.shots_missed, 0);
+    ticks(1);
+    EXPECT_FALSE(laser_slot(0)->active);
+    EXPECT_EQ(game_stats.shots_missed, 1);
+    EXPECT_EQ(level_stats.shots_missed, 1);
 }
 
 TEST_F(InPlay, AThirtiethBounceEndsTheBeam) {

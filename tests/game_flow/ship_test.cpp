@@ -523,3 +523,49 @@ TEST_F(InPlay, AClearedWaveBurstsWhereTheShipStandsBeforeItGoesBackToTheCentre) 
         EXPECT_LE(dx * dx + dy * dy, 1.3f * 1.3f + 1e-4f) << k;
     }
 }
+
+// A wave cleared with the ship against a wall bursts there. The burst's
+// streaks fly out and are pulled back harder every tick, so many reach the
+// wall with a direction grown far beyond a unit: each tick, every one of them
+// still moves no further than its direction times its speed, and none ends
+// up far outside the arena (the fixture's right wall is at x = 7, and a
+// streak starts at most 1.3 from the ship).
+TEST_F(InPlay, ABurstAtAWallKeepsEveryStreakWithinItsSpeed) {
+    ship.pos = {6.6f, 0.f};
+    gc.foes_left = 0;
+    ASSERT_TRUE(run_until_state(IS_WAVE_CLEARED, 2));
+    ticks(50);
+    ASSERT_EQ(inner_state.state, IS_WAVE_TRANSITION);
+    ASSERT_EQ(particles_in_use(), 400);
+    struct before_tick {
+        bool used;
+        vec2 pos;
+        float reach; // |dir| x speed
+    };
+    std::vector<before_tick> before(MAX_PARTICLES);
+    int too_far = 0, outside = 0, bounced = 0;
+    float longest_excess = 0.f, furthest_x = 0.f;
+    for (int t = 0; t < 60 && particles_in_use() > 0; t++) {
+        for (int k = 0; k < MAX_PARTICLES; k++) {
+            const particle *p = particle_slot(k);
+            before[k] = {p != nullptr, p ? p->pos : vec2{},
+                         p ? vec2_length(&p->dir) * p->speed : 0.f};
+        }
+        ticks(1);
+        for (int k = 0; k < MAX_PARTICLES; k++) {
+            const particle *p = particle_slot(k);
+            if (!p || !before[k].used)
+                continue;
+            const vec2 step = vec2_sub(p->pos, before[k].pos);
+            const float excess = vec2_length(&step) - before[k].reach;
+            too_far += excess > 1e-4f;
+            longest_excess = std::max(longest_excess, excess);
+            outside += p->pos.x >= 8.f;
+            furthest_x = std::max(furthest_x, p->pos.x);
+            bounced += before[k].pos.x > 6.5f && step.x < 0.f && vec2_length(&p->dir) > 3.f;
+        }
+    }
+    EXPECT_EQ(too_far, 0) << "steps beyond direction x speed, the longest by " << longest_excess;
+    EXPECT_EQ(outside, 0) << "streaks far outside the arena, the furthest at x " << furthest_x;
+    EXPECT_GT(bounced, 0) << "no streak came back off the wall with a grown direction";
+}

@@ -202,13 +202,20 @@ TEST_F(InPlay, AFullMissilePoolDropsShotsUncounted) {
     EXPECT_EQ(missiles_homing_in_flight(), 0);
 }
 
-TEST_F(InPlay, HomingMissilesDoNotCountAsShotsFired) {
-    const int fired = game_stats.shots_fired;
-    const vec2 from = {0.f, 0.f};
-    const vec2 dir = {1.f, 1.f};
+// A homing missile that meets a wall having hit nothing counts as missed, so
+// its launch counts as fired: accuracy compares like with like.
+TEST_F(InPlay, AHomingMissileCountsAsFiredAndOneThatHitsNothingAsMissed) {
+    const vec2 from = {5.f, 0.f};
+    const vec2 dir = {1.f, 0.f};
     ASSERT_EQ(homing_missile_launch(&from, &dir), 1);
-    EXPECT_EQ(game_stats.shots_fired, fired);
-    EXPECT_EQ(level_stats.shots_fired, fired);
+    EXPECT_EQ(game_stats.shots_fired, 1);
+    EXPECT_EQ(level_stats.shots_fired, 1);
+    ticks(5); // 0.32 a tick from x = 5: within 0.15 of the wall at x = 7 on the sixth
+    EXPECT_EQ(missed(), 0);
+    ticks(1);
+    EXPECT_EQ(missiles_homing_in_flight(), 0);
+    EXPECT_EQ(game_stats.shots_missed, 1);
+    EXPECT_EQ(level_stats.shots_missed, 1);
 }
 
 TEST_F(InPlay, TheShotDumpKeepsShotsAndDropsHomingMissiles) {

@@ -175,8 +175,19 @@ int main(int argc, char **argv) {
     const fs::path scratch = scratch_template;
     fs::copy(fs::path(argv[1]) / "data", scratch / "data", fs::copy_options::recursive);
     // Whatever recording the data holds, it has no part in making the new one
-    // (and may no longer fit the levels).
-    std::ofstream(scratch / "data" / "dump.bin", std::ios::binary | std::ios::trunc);
+    // (and may no longer fit the levels, or the tick record). The game needs
+    // a recording to start, though: one tick record of an empty world at rest
+    // stands in, every byte 0 (the first wave of the first level, nothing in
+    // any pool), as long as the game's own check finds it.
+    const std::vector<uint8_t> zeros(1 << 16, 0);
+    size_t still_record = 0;
+    if (dump_record_check(zeros.data(), zeros.size(), &still_record).problem) {
+        std::fprintf(stderr, "demorecord: a tick record of zeros is not one\n");
+        return 1;
+    }
+    std::ofstream(scratch / "data" / "dump.bin", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char *>(zeros.data()),
+               static_cast<std::streamsize>(still_record));
     for (const auto &entry : fs::directory_iterator(scratch / "data"))
         if (entry.path().filename().string().rfind("dump-", 0) == 0)
             fs::remove(entry.path());

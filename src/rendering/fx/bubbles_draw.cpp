@@ -158,3 +158,9 @@ void bubbles_draw() {
 const float *bubbles_frame_vertices(int frame) {
     return sphere_verts[frame][0].position;
 }
+unsigned bubbles_vertex_buffer() {
+    return vertex_buffer;
+}
+unsigned bubbles_index_buffer() {
+    return index_buffer;
+}

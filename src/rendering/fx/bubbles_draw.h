@@ -13,3 +13,7 @@ void bubbles_release();
 void bubbles_draw();
 // For tests: the vertices of one frame.
 const float *bubbles_frame_vertices(int frame);
+// For tests: the buffer objects of the frames and of the indices (both 0
+// when the bubbles draw from memory).
+unsigned bubbles_vertex_buffer();
+unsigned bubbles_index_buffer();

@@ -4,29 +4,22 @@
 
 #include "simulation/entities/arena.h"
 #include "simulation/entities/foe.h"
+#include "simulation/game/scoring.h"
 
 namespace {
 
 laser_beam beams[MAX_LASER_BEAMS];
+int sampled_hits = 0; // foes hit by laser_sample since the beam's tick began
 
-void update_beam(laser_beam &b) {
-    if (--b.ttl < 1) {
-        b.active = 0;
-        return;
-    }
-    vec2 next = vec2_add(b.head, b.vel);
-    vec2 n;
-    if (arena_collide(&next, 0.f, &n)) {
-        if (b.num_points < MAX_LASER_POINTS) {
-            b.vel = vec2_sub(b.vel, vec2_scale(n, 2.f * vec2_dot(b.vel, n)));
-            b.points[b.num_points++] = vec2_scale(vec2_add(next, b.head), 0.5f);
-            next = vec2_add(b.head, b.vel);
-        } else {
-            b.active = 0; // out of bounce points; it still hits what it touches this tick
-        }
-    }
-    b.head = next;
+// A beam that ends without having cut anything counts as missed.
+void end_beam(laser_beam &b) {
+    b.active = 0;
+    if (!b.hit)
+        stats_count_missed();
+}
 
+// Hits everything along the body: the first 4 units of the path from the head.
+void hit_along_body(const laser_beam &b) {
     float r =
         LASER_BODY_LENGTH - laser_sample(b.head, b.points[b.num_points - 1], LASER_BODY_LENGTH);
     if (r <= 0.f)
@@ -39,6 +32,31 @@ void update_beam(laser_beam &b) {
     }
 }
 
+void update_beam(laser_beam &b) {
+    if (--b.ttl < 1) {
+        end_beam(b);
+        return;
+    }
+    sampled_hits = 0;
+    vec2 next = vec2_add(b.head, b.vel);
+    vec2 n;
+    if (arena_collide(&next, 0.f, &n)) {
+        if (b.num_points < MAX_LASER_POINTS) {
+            b.vel = vec2_sub(b.vel, vec2_scale(n, 2.f * vec2_dot(b.vel, n)));
+            b.points[b.num_points++] = vec2_scale(vec2_add(next, b.head), 0.5f);
+            next = vec2_add(b.head, b.vel);
+        } else {
+            b.active = 0; // out of bounce points; it still hits what it touches this tick
+        }
+    }
+    b.head = next;
+    hit_along_body(b);
+    if (sampled_hits > 0)
+        b.hit = 1;
+    if (!b.active)
+        end_beam(b);
+}
+
 } // namespace
 
 float laser_sample(vec2 a, vec2 b, float limit) {
@@ -47,7 +65,7 @@ float laser_sample(vec2 a, vec2 b, float limit) {
     const float f = length <= limit ? 1.f : limit / length; // (<= keeps 0 / 0 out)
     for (int i = 0; i < LASER_SAMPLES; i++) {
         const vec2 point = vec2_add(a, vec2_scale(d, 0.25f * i * f));
-        foes_hit_test(&point);
+        sampled_hits += foes_hit_test(&point);
     }
     return length;
 }
@@ -67,6 +85,8 @@ int laser_fire(const vec2 *from, const vec2 *dir) {
         b.head = *from;
         b.vel = vec2_scale(*dir, LASER_SPEED / vec2_length(dir));
         b.ttl = LASER_TICKS;
+        b.hit = 0;
+        stats_count_fired();
         return 1;
     }
     return 0;

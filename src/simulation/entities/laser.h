@@ -22,6 +22,7 @@ struct laser_beam {
     int32_t num_points;
     vec2 points[MAX_LASER_POINTS]; // the start and the bounce points, oldest first
     int32_t ttl;                   // ticks left
+    int32_t hit;                   // it has cut a foe, so it does not count as missed
 };
 
 void laser_reset();

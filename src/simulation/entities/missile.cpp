@@ -56,16 +56,6 @@ float heading_degrees(vec2 v) {
     return std::atan2(-v.x, v.y) * DEGREES_PER_RADIAN;
 }
 
-void count_shot_fired() {
-    level_stats.shots_fired++;
-    game_stats.shots_fired++;
-}
-
-void count_shot_missed() {
-    level_stats.shots_missed++;
-    game_stats.shots_missed++;
-}
-
 void kill(missile &m) {
     if (m.kind == MISSILE_HOMING) {
         m.dying = 1;
@@ -181,10 +171,14 @@ void update_missile(missile &m) {
             m.vel = vec2_sub(m.vel, vec2_scale(n, 2.f * vec2_dot(m.vel, n)));
             m.angle = heading_degrees(m.vel);
         } else {
-            count_shot_missed();
+            // Missed only if it hit nothing on its way: power shots and
+            // homing missiles fly on through the foes they hit.
+            if (!m.hit)
+                stats_count_missed();
             kill(m);
         }
     } else if (foes_hit_test(&m.pos)) {
+        m.hit = 1;
         if (m.kind == MISSILE_STANDARD)
             kill(m); // power shots and homing missiles fly on through foes
     } else if (m.kind == MISSILE_HOMING) {
@@ -211,9 +205,10 @@ void missile_fire(const vec2 *from, const vec2 *dir) {
     m->bouncy = powerup_is_active(POWERUP_BOUNCY_SHOTS);
     m->pos = *from;
     m->vel = with_speed(*dir, missile_settings_table[m->kind]->speed);
-    count_shot_fired();
+    stats_count_fired();
     m->angle = heading_degrees(m->vel);
     m->dying = 0;
+    m->hit = 0;
 }
 
 int homing_missile_launch(const vec2 *from, const vec2 *dir) {
@@ -232,7 +227,9 @@ int homing_missile_launch(const vec2 *from, const vec2 *dir) {
     m->trail = new_trail_node(m->pos, nullptr);
     m->fade = 0;
     m->dying = 0;
+    m->hit = 0;
     homing_count++;
+    stats_count_fired(); // it can count as missed, so it counts as fired
     return 1;
 }
 

@@ -40,6 +40,7 @@ struct missile {
     trail_node *trail; // homing only: the newest node
     int32_t fade;      // ticks since a homing missile died
     int32_t dying;     // a dead homing missile whose trail still fades
+    int32_t hit;       // it has hit a foe, so it does not count as missed
 };
 
 // Frees every missile and trail node.

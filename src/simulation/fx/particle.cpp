@@ -85,8 +85,9 @@ void tick_particle(int k) {
     if (current_arena && arena_collide(&next, PARTICLE_WALL_RADIUS, &n) &&
         vec2_dot(p.dir, n) > 0.f) {
         p.dir = vec2_sub(p.dir, vec2_scale(n, 2.f * vec2_dot(p.dir, n)));
-        // This tick the particle moves by the reflected direction alone.
-        next = vec2_add(p.pos, p.dir);
+        // It bounces and goes on at its own speed: a particle whose direction
+        // has grown large (a spawn burst's) must not leap across the arena.
+        next = vec2_add(p.pos, vec2_scale(p.dir, p.speed));
     }
     p.pos = next;
     p.dir = vec2_add(p.dir, p.accel);

@@ -102,6 +102,16 @@ const score_entry *score_log_entry(int i) {
 
 void stats_clear(stats_record *stats) { *stats = {}; }
 
+void stats_count_fired() {
+    level_stats.shots_fired++;
+    game_stats.shots_fired++;
+}
+
+void stats_count_missed() {
+    level_stats.shots_missed++;
+    game_stats.shots_missed++;
+}
+
 void stats_finalize(const stats_record *stats) {
     stats_final = {};
     stats_final.time = stats->play_tics / 30;

@@ -10,8 +10,8 @@
 struct stats_record {
     int32_t play_tics;     // ticks spent in play
     int32_t combos;        // combos scored
-    int32_t shots_missed;  // player shots removed by a wall
-    int32_t shots_fired;   // player shots fired
+    int32_t shots_missed;  // shots, missiles and beams that ended without hitting anything
+    int32_t shots_fired;   // shots, homing missiles and laser beams fired
     int32_t waves_cleared;
 };
 
@@ -70,6 +70,10 @@ void combo_reset();
 // Leftover wave time as points, when the wave was cleared early enough.
 void time_bonus();
 void stats_clear(stats_record *stats);
+// Accuracy counts, into both records: a projectile of the player's (shot,
+// homing missile or laser beam) fired, and one that ended having hit nothing.
+void stats_count_fired();
+void stats_count_missed();
 // Takes the final values of a statistics record and restarts the count-up.
 void stats_finalize(const stats_record *stats);
 // One tick of the count-up; 0 once everything is counted.

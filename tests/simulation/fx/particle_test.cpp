@@ -113,13 +113,24 @@ TEST_F(Particles, ATickMovesAcceleratesAndDecays) {
     EXPECT_EQ(p->age, 1);
 }
 
-TEST_F(Particles, CrossingAWallReversesTheNormalPartAndMovesByTheReflectedDirectionAlone) {
+TEST_F(Particles, CrossingAWallReversesTheNormalPartAndGoesOnAtItsOwnSpeed) {
     particle *p = moving({6.7f, 0.f}, {0.6f, 0.8f}, 0.2f); // next (6.82, 0.16): within 0.2 of x = 7
     particles_update();
     EXPECT_NEAR(p->dir.x, -0.6f, 1e-6f);
     EXPECT_NEAR(p->dir.y, 0.8f, 1e-6f);
-    EXPECT_NEAR(p->pos.x, 6.1f, 1e-5f);
-    EXPECT_NEAR(p->pos.y, 0.8f, 1e-5f);
+    EXPECT_NEAR(p->pos.x, 6.58f, 1e-5f);
+    EXPECT_NEAR(p->pos.y, 0.16f, 1e-5f);
+}
+
+// A spawn burst's streaks pull back harder every tick, so their direction
+// grows to many times a unit while their speed decays: at a wall they still
+// move by direction times speed, never by the direction itself.
+TEST_F(Particles, AGrownDirectionAtAWallStillMovesOnlyWhatItsSpeedAllows) {
+    particle *p = moving({6.5f, 0.f}, {20.f, 0.f}, 0.03f); // next (7.1, 0): beyond x = 7
+    particles_update();
+    EXPECT_NEAR(p->dir.x, -20.f, 1e-5f);
+    EXPECT_NEAR(p->pos.x, 5.9f, 1e-5f);
+    EXPECT_NEAR(p->pos.y, 0.f, 1e-6f);
 }
 
 TEST_F(Particles, OneBeyondAWallHeadingBackInIsNotTurnedOut) {

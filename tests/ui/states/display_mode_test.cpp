@@ -1,5 +1,6 @@
 // A resolution change from the pause menu's Display options: the window takes
-// the new size, every OpenGL object is rebuilt, and the still game behind the
+// the new size, every OpenGL object is rebuilt (the bubbles' buffers too,
+// with the bubbles left where they were), and the still game behind the
 // pause menu draws the same scene at the new size.
 #include "states_support.h"
 
@@ -8,8 +9,11 @@
 #include "app/driver.h"
 #include "core/game_state.h"
 #include "core/options.h"
+#include "core/settings.h"
+#include "rendering/fx/bubbles_draw.h"
 #include "rendering/gfx/gl_util.h"
 #include "rendering/text/font_render.h"
+#include "simulation/fx/bubbles.h"
 #include "ui/front_end.h"
 #include "ui/menu.h"
 
@@ -17,6 +21,8 @@
 #include <SDL/SDL.h>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -89,6 +95,34 @@ void expect_every_gl_object_alive() {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// Stands for a driver that loses its objects with the old video mode: the
+// bubbles' buffers are deleted behind their back, so only a rebuild around
+// the mode change brings them back.
+void lose_bubble_buffers() {
+    const GLuint names[] = {bubbles_vertex_buffer(), bubbles_index_buffer()};
+    ASSERT_NE(names[0], 0u);
+    glDeleteBuffersARB(2, names);
+}
+
+// The bubbles' buffers exist and hold every frame (20 frames of 400
+// vertices of 6 floats) and the 1600 indices of the quads.
+void expect_bubble_buffers_built() {
+    const GLuint vertices = bubbles_vertex_buffer(), indices = bubbles_index_buffer();
+    ASSERT_EQ(glIsBufferARB(vertices), GL_TRUE) << "the frames' buffer was not rebuilt";
+    ASSERT_EQ(glIsBufferARB(indices), GL_TRUE) << "the indices' buffer was not rebuilt";
+    std::vector<float> frames(20 * 400 * 6);
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertices);
+    glGetBufferSubDataARB(GL_ARRAY_BUFFER_ARB, 0, frames.size() * sizeof(float), frames.data());
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    EXPECT_EQ(std::memcmp(frames.data(), bubbles_frame_vertices(0), frames.size() * sizeof(float)),
+              0);
+    GLint index_bytes = 0;
+    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, indices);
+    glGetBufferParameterivARB(GL_ELEMENT_ARRAY_BUFFER_ARB, GL_BUFFER_SIZE_ARB, &index_bytes);
+    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+    EXPECT_EQ(index_bytes, 3200);
+}
+
 } // namespace
 
 TEST(DisplayMode, AResolutionChangeRebuildsEverythingAndDrawsTheSameScene) {
@@ -103,6 +137,11 @@ TEST(DisplayMode, AResolutionChangeRebuildsEverythingAndDrawsTheSameScene) {
     ASSERT_EQ(before.width, 800);
     const int textures = texture_table_count();
     const int font_texture = font_medium->texture;
+    ASSERT_EQ(options.general->has_vbo, 1) << "the bubbles draw from buffers where there are any";
+    std::vector<bubble> bubbles_before;
+    for (int i = 0; i < NUM_BUBBLES; i++)
+        bubbles_before.push_back(*bubbles_slot(i));
+    lose_bubble_buffers();
 
     choose_resolution("1024 x 768");
     EXPECT_EQ(options.resolution, 2);
@@ -119,6 +158,13 @@ TEST(DisplayMode, AResolutionChangeRebuildsEverythingAndDrawsTheSameScene) {
     EXPECT_EQ(texture_table_count(), textures);
     EXPECT_EQ(font_medium->texture, font_texture);
     expect_every_gl_object_alive();
+    ASSERT_NO_FATAL_FAILURE(expect_bubble_buffers_built());
+    for (int i = 0; i < NUM_BUBBLES; i++) {
+        const bubble &b = *bubbles_slot(i), &was = bubbles_before[i];
+        EXPECT_TRUE(b.pos.x == was.pos.x && b.pos.y == was.pos.y && b.pos.z == was.pos.z &&
+                    b.frame == was.frame && b.speed == was.speed)
+            << "bubble " << i << " moved with the mode change";
+    }
 
     EXPECT_EQ(current_state, &pause_state);
     const frame after = draw_current_state();
@@ -132,9 +178,11 @@ TEST(DisplayMode, AResolutionChangeRebuildsEverythingAndDrawsTheSameScene) {
     EXPECT_LT(d.largest, 64.f);
 
     // And back, the same way.
+    lose_bubble_buffers();
     choose_resolution("800 x 600");
     EXPECT_EQ(screen_width, 800);
     expect_every_gl_object_alive();
+    ASSERT_NO_FATAL_FAILURE(expect_bubble_buffers_built());
     const difference back = compare(before, draw_current_state());
     EXPECT_LT(back.mean, 0.5f);
     EXPECT_LT(back.largest, 8.f);

@@ -561,14 +561,149 @@ TEST_F(DemoPlayback, ARecordingPlaysUpToTheFirstWaveTheLevelsLack) {
     EXPECT_EQ(current_state, &main_menu_state);
 }
 
-TEST_F(DemoPlayback, AMissingRecordingIsRefusedAndAnEmptyOneIsNoDemo) {
+// An empty recording would leave the attract mode without a demo for good:
+// it is refused like a broken one, naming the file.
+TEST_F(DemoPlayback, AMissingOrEmptyRecordingIsRefusedNamingTheFile) {
+    const size_t shipped = demo_length();
     scratch_dir folder;
     EXPECT_EQ(fatal_message_of([&] { in_directory(folder.path, demo_load); }),
               "stat failed: No such file or directory");
-    load({});
-    enter_main_menu();
+    write_bytes(folder.file("dump.bin"), {});
+    EXPECT_EQ(fatal_message_of([&] { in_directory(folder.path, demo_load); }),
+              "dump.bin: tick record 0 at byte 0: game record section at byte 0: runs past the "
+              "end of the recording");
+    EXPECT_EQ(demo_length(), shipped);
+}
+
+// The recording is read from the file opened at start-up, one record at a
+// time as the demo reaches it, and each record is checked again then: the
+// file may be cut short, rewritten in place or replaced while the game runs.
+class DemoFileChanged : public DemoPlayback {
+  protected:
+    scratch_dir folder;
+    std::string path = folder.file("dump.bin");
+
+    static bytes joined(const std::vector<bytes> &records) {
+        bytes file;
+        for (const bytes &r : records)
+            file.insert(file.end(), r.begin(), r.end());
+        return file;
+    }
+    // Loads the records from the folder, which stays for the test, and starts the demo.
+    void start(const std::vector<bytes> &records) {
+        write_bytes(path, joined(records));
+        in_directory(folder.path, demo_load);
+        enter_main_menu();
+        enter_demo();
+        ASSERT_EQ(current_state, &demo_state);
+    }
+    // Writes bytes over the file in place, from offset at (the file keeps its inode).
+    void overwrite(size_t at, const bytes &b) {
+        FILE *file = std::fopen(path.c_str(), "r+b");
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(std::fseek(file, static_cast<long>(at), SEEK_SET), 0);
+        ASSERT_EQ(std::fwrite(b.data(), 1, b.size(), file), b.size());
+        std::fclose(file);
+    }
+    // One demo tick; what it wrote on standard error.
+    std::string tick_and_capture() {
+        ::testing::internal::CaptureStderr();
+        driver_run_ticks(1);
+        return ::testing::internal::GetCapturedStderr();
+    }
+};
+
+record_contents one_of_each() {
+    record_contents full;
+    full.explosion_count = full.particle_count = full.shot_count = full.foe_count =
+        full.text_count = 1;
+    return full;
+}
+
+TEST_F(DemoFileChanged, ARecordingCutShortEndsTheDemoWithALineAndPlaysUpToTheCutLater) {
+    const bytes empty = make_record({});
+    start({empty, empty, empty});
+    EXPECT_EQ(tick_and_capture(), "");
+    EXPECT_EQ(demo_position(), 4252);
+    ASSERT_EQ(truncate(path.c_str(), 4252 + 100), 0);
+
+    EXPECT_EQ(tick_and_capture(),
+              "dump.bin: tick record 1 at byte 4252: ship section at byte 4308: runs past the "
+              "end of the recording; the demo stops\n");
+    EXPECT_EQ(current_state, &main_menu_state);
+    EXPECT_EQ(demo_length(), 4252u);
+
+    // The next demo plays the one record left and ends quietly.
     enter_demo();
-    driver_run_ticks(1);
+    EXPECT_EQ(tick_and_capture(), "");
+    EXPECT_EQ(current_state, &demo_state);
+    EXPECT_EQ(tick_and_capture(), "");
+    EXPECT_EQ(current_state, &main_menu_state);
+
+    // Cut to nothing: even the first record is gone.
+    ASSERT_EQ(truncate(path.c_str(), 0), 0);
+    enter_demo();
+    EXPECT_EQ(tick_and_capture(),
+              "dump.bin: tick record 0 at byte 0: game record section at byte 0: runs past the end "
+              "of the recording; the demo stops\n");
+    EXPECT_EQ(current_state, &main_menu_state);
+    EXPECT_EQ(demo_length(), 0u);
+}
+
+// A record rewritten with bytes that fail the checks is not restored at all:
+// the world stays the one of the record before, and it still draws.
+TEST_F(DemoFileChanged, ARecordRewrittenBrokenIsNotRestoredAndTheWorldStillDraws) {
+    const bytes full = make_record(one_of_each());
+    start({full, full});
+    EXPECT_EQ(tick_and_capture(), "");
+    ASSERT_EQ(explosions_active(), 1);
+    record_contents broken; // nothing before its foe, and a foe of no kind
+    broken.foe_count = 1;
+    broken.foe_type = 8;
+    overwrite(full.size(), make_record(broken));
+
+    EXPECT_EQ(tick_and_capture(), "dump.bin: tick record 1 at byte 4715: foe section at byte "
+                                  "4847: f.common.type >= 0 && f.common.type < NUM_FOE_KINDS; the "
+                                  "demo stops\n");
+    EXPECT_EQ(current_state, &main_menu_state);
+    EXPECT_EQ(explosions_active(), 1) << "the sections before the broken one were restored";
+    EXPECT_EQ(particles_in_use(), 1);
+    EXPECT_EQ(foes_active(), 1);
+    game_state.draw(&game_state);
+    EXPECT_EQ(demo_length(), full.size());
+}
+
+// Well-formed records written in place are played as they now are, even one
+// larger than any the file held at start-up.
+TEST_F(DemoFileChanged, RecordsRewrittenWellFormedArePlayedAsTheyNowAre) {
+    const bytes empty = make_record({});
+    start({empty, empty, empty});
+    EXPECT_EQ(tick_and_capture(), "");
+    ASSERT_EQ(foes_active(), 0);
+    const bytes full = make_record(one_of_each());
+    overwrite(empty.size(), joined({full, full}));
+
+    EXPECT_EQ(tick_and_capture(), "");
+    EXPECT_EQ(current_state, &demo_state);
+    EXPECT_EQ(foes_active(), 1);
+    EXPECT_EQ(demo_position(), static_cast<long>(empty.size() + full.size()));
+}
+
+// A new recording renamed over the old one (as installers and the recorder
+// do) leaves the running demo with the file it opened.
+TEST_F(DemoFileChanged, ARecordingRenamedOverTheOldOneLeavesTheDemoWithTheOld) {
+    const bytes empty = make_record({});
+    start({empty, empty, empty});
+    EXPECT_EQ(tick_and_capture(), "");
+    const bytes full = make_record(one_of_each());
+    write_bytes(path + ".new", joined({full, full, full}));
+    ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+
+    EXPECT_EQ(tick_and_capture(), "");
+    EXPECT_EQ(foes_active(), 0);
+    EXPECT_EQ(tick_and_capture(), "");
+    EXPECT_EQ(demo_position(), static_cast<long>(3 * empty.size()));
+    EXPECT_EQ(tick_and_capture(), "");
     EXPECT_EQ(current_state, &main_menu_state);
 }
 
