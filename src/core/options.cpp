@@ -12,7 +12,7 @@ options_record options;
 
 namespace {
 
-constexpr int NUM_KEYS = 20;
+constexpr int NUM_KEYS = 21;
 constexpr int LINE_BUFFER = 256;
 constexpr int NUM_KEY_SYMBOLS = 323;
 constexpr int NUM_PAD_BITS = 14;
@@ -45,6 +45,7 @@ constexpr option_key KEY_TABLE[NUM_KEYS] = {
     {"fullscreen-enabled", &options_record::fullscreen_enabled, nullptr, 0},
     {"resolution", &options_record::resolution, nullptr, 0},
     {"water-detail", &options_record::water_detail, nullptr, 0},
+    {"smooth-motion", &options_record::smooth_motion, nullptr, 0},
 };
 
 int32_t &field_of(options_record *record, const option_key &key) {
@@ -157,6 +158,7 @@ void options_set_defaults(options_record *record) {
     record->fullscreen_enabled = 1;
     record->resolution = 1;
     record->water_detail = 2;
+    record->smooth_motion = 1;
 }
 
 void options_bind_key(options_record *record, int i, int32_t key) {
@@ -182,6 +184,8 @@ void options_sanitize(options_record *record) {
         record->resolution = defaults.resolution;
     if (!in_range(record->water_detail, 3))
         record->water_detail = defaults.water_detail;
+    if (!in_range(record->smooth_motion, 2))
+        record->smooth_motion = defaults.smooth_motion;
     for (int i = 0; i < NUM_CONTROLS; i++) {
         if (!in_range(record->pad_keysyms[i], NUM_KEY_SYMBOLS))
             record->pad_keysyms[i] = defaults.pad_keysyms[i];

@@ -1,5 +1,5 @@
 // The player's persisted choices (control type, key and pad mapping, display
-// mode, water detail) and "options.txt", read at start-up and written at exit
+// mode, water detail, smooth motion) and "options.txt", read at start-up and written at exit
 // through one table of keys.
 #pragma once
 
@@ -28,6 +28,7 @@ struct options_record {
     int32_t fullscreen_enabled;
     int32_t resolution; // index into resolutions
     int32_t water_detail; // 0 low, 1 medium, 2 high
+    int32_t smooth_motion; // nonzero: frames drawn between the ticks as well
 };
 
 struct resolution_size {
@@ -54,7 +55,7 @@ void options_load(options_record *record, const char *path);
 [[nodiscard]] std::string options_write(const options_record *record, const char *path);
 void options_set_defaults(options_record *record);
 // Replaces values no part of the game can use (a resolution, control type or
-// water detail outside 0..2, a key symbol outside 0..322, a pad bit outside
+// water detail outside 0..2, smooth motion other than 0 or 1, a key symbol outside 0..322, a pad bit outside
 // 0..13 other than NO_PAD_BIT) with their defaults, so a hand-edited file cannot crash the game.
 void options_sanitize(options_record *record);
 // Binds control i to a key, or to a pad direction; any other control that had

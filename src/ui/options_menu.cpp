@@ -39,6 +39,7 @@ constexpr const char *CONTROL_LABELS[NUM_CONTROLS] = {
 int pending_fullscreen = 0;
 int pending_resolution = 0;
 int pending_water_detail = 0;
+int pending_smooth_motion = 1;
 menu_item *apply_item = nullptr;
 
 // The data pointer of each control row: its control bit.
@@ -167,6 +168,15 @@ void next_water_detail(void *) {
     show_apply();
 }
 
+const char *smooth_motion_text(void *) {
+    return pending_smooth_motion ? "On" : "Off";
+}
+
+void toggle_smooth_motion(void *) {
+    pending_smooth_motion = pending_smooth_motion ? 0 : 1;
+    show_apply();
+}
+
 const char *resolution_text(void *) {
     static char text[32];
     const resolution_size &size = resolutions[pending_resolution];
@@ -198,6 +208,8 @@ void build_display(menu *options_menu) {
     menu_add_label(m, "Display Options");
     menu_add_separator(m);
     menu_add_value_item(m, "Water Detail:", next_water_detail, nullptr, water_detail_text, nullptr);
+    menu_add_value_item(m, "Smooth Motion", toggle_smooth_motion, nullptr, smooth_motion_text,
+                        nullptr);
     menu_add_separator(m);
     menu_add_value_item(m, "Display Resolution:", next_resolution, nullptr, resolution_text,
                         nullptr);
@@ -248,6 +260,7 @@ void controls_refresh(menu *m) {
 
 void display_enter(menu *m) {
     pending_water_detail = options.water_detail;
+    pending_smooth_motion = options.smooth_motion;
     pending_fullscreen = options.fullscreen_enabled;
     pending_resolution = options.resolution;
     apply_item = nullptr;
@@ -261,6 +274,7 @@ void display_enter(menu *m) {
 }
 
 void apply_changes() {
+    options.smooth_motion = pending_smooth_motion;
     if (pending_fullscreen != options.fullscreen_enabled ||
         pending_resolution != options.resolution) {
         options.fullscreen_enabled = pending_fullscreen;

@@ -73,6 +73,7 @@ press Down   # Options
 press Return # Options: Controls selected
 press Down   # Display
 press Return # Display: Water Detail selected
+press Down   # Smooth Motion
 press Down   # Display Resolution
 press Return # 1024 x 768
 press Down   # Display mode
