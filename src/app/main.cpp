@@ -228,8 +228,9 @@ void main_startup(const command_line_switches *switches, const options_record *f
         shader_context_create();
     } else {
         // The size the window would have: the aim point is found through it.
-        screen_width = resolutions[options.resolution].width;
-        screen_height = resolutions[options.resolution].height;
+        const display_size size = display_size_of(&options);
+        screen_width = size.width;
+        screen_height = size.height;
     }
     rand_seed(RANDOM_SEED);
 
