@@ -189,6 +189,43 @@ TEST_F(OptionsMenu, LeftAndRightStepTheResolutionAndAWideModeApplies) {
     EXPECT_EQ(options.resolution, 1);
 }
 
+// On a wide window the menus keep their 800 x 600 layout, scaled to the
+// window's height and centred, and the pointer finds their rows there: at
+// 1280 x 720 the layout spans window x 133 to 1147 at 1.2 pixels a unit.
+TEST_F(OptionsMenu, ThePointerFindsTheRowsOfTheCentredLayoutOnAWideWindow) {
+    wide_screen_modes modes;
+    open(main_menu, "Display");
+    ASSERT_TRUE(select_row(main_menu, "Display Resolution:"));
+    tap(KEY_RIGHT); // 1024 x 768
+    tap(KEY_RIGHT); // 1280 x 720
+    ASSERT_TRUE(activate_row(main_menu, "Apply Changes"));
+    ASSERT_EQ(screen_width, 1280);
+    ASSERT_EQ(screen_height, 720);
+    while (!menu_at_top(main_menu))
+        menu_go_back(menu_innermost(main_menu));
+
+    // "Credits", left-aligned at x 20 of the layout: 10 units into its row
+    // is window x (30 + 133.3) x 1.2 = 196.
+    const menu_item *credits = item_named(main_menu, "Credits");
+    const int y = static_cast<int>((row_top(main_menu, credits) + 18) * 1.2f);
+    move_pointer(196, y);
+    EXPECT_EQ(main_menu->selected, credits);
+    // Where a stretched layout would have put "Quit" (x 30 x 1.6) is left of the menu now.
+    const menu_item *quit = item_named(main_menu, "Quit");
+    move_pointer(48, static_cast<int>((row_top(main_menu, quit) + 18) * 1.2f));
+    EXPECT_EQ(main_menu->selected, credits);
+    move_pointer(196, static_cast<int>((row_top(main_menu, quit) + 18) * 1.2f));
+    EXPECT_EQ(main_menu->selected, quit);
+
+    ASSERT_TRUE(activate_row(main_menu, "Options"));
+    ASSERT_TRUE(activate_row(main_menu, "Display"));
+    ASSERT_TRUE(select_row(main_menu, "Display Resolution:"));
+    tap(KEY_LEFT);
+    tap(KEY_LEFT);
+    ASSERT_TRUE(activate_row(main_menu, "Apply Changes"));
+    EXPECT_EQ(screen_width, 800);
+}
+
 // Each volume steps by one with Left and Right, from 10 down to 0 and no
 // further, and taking the row turns it up, from 10 round to 0; the sources
 // play at once at 3 dB less per step.
