@@ -31,13 +31,20 @@ struct point {
     int pixels;
 };
 
-// Mean position of the bright pixels in the middle of the window, where the
-// ship is (away from the HUD in the corners and the arena's walls).
-point bright_centre(const image &frame) {
+struct box {
+    int left, top, right, bottom; // pixels of the 800 x 600 window
+};
+
+// The middle of the window, where the ship is (away from the HUD in the
+// corners and the arena's walls).
+constexpr box MIDDLE = {160, 100, 640, 500};
+
+// Mean position of the bright pixels in a box of the frame.
+point bright_centre(const image &frame, box b = MIDDLE) {
     point p{0.0, 0.0, 0};
-    const int w = frame.width, h = frame.height;
-    for (int y = h / 6; y < h * 5 / 6; y++)
-        for (int x = w / 5; x < w * 4 / 5; x++) {
+    const int w = frame.width;
+    for (int y = b.top; y < b.bottom; y++)
+        for (int x = b.left; x < b.right; x++) {
             const auto *rgba = reinterpret_cast<const uint8_t *>(&frame.bits[y * w + x]);
             if (rgba[0] + rgba[1] + rgba[2] > 240) {
                 p.x += x;
@@ -53,13 +60,13 @@ point bright_centre(const image &frame) {
 }
 
 // The frame a pass at fraction of the next tick draws through the main loop.
-point between(float fraction) {
+point between(float fraction, box b = MIDDLE) {
     driver_pass_between(fraction);
-    return bright_centre(*driver_frame());
+    return bright_centre(*driver_frame(), b);
 }
 
 // The world as the last tick left it, drawn as it is.
-point as_it_is() {
+point as_it_is(box b = MIDDLE) {
     const frame f = draw_current_state();
     image img{};
     std::vector<uint32_t> bits(static_cast<size_t>(f.width) * f.height);
@@ -72,7 +79,7 @@ point as_it_is() {
     img.width = f.width;
     img.height = f.height;
     img.bits = bits.data();
-    return bright_centre(img);
+    return bright_centre(img, b);
 }
 
 // Nothing in the arena but the ship: no backdrop, foes, sparks or bursts.
@@ -204,4 +211,47 @@ TEST_F(SmoothMotion, AGamePlaysTheSameTicksWithFramesBetweenThemOrWithout) {
             << with.records[t].size() << " and " << without.records[t].size();
     }
     EXPECT_EQ(with.score, without.score);
+}
+
+namespace {
+
+// The right end of the highlighted (yellow) row in a band of rows: where
+// "Play" ends as the rows slide in.
+int yellow_right_end(const image &frame, int top, int bottom) {
+    int right = -1;
+    for (int y = top; y < bottom; y++)
+        for (int x = 0; x < frame.width / 2; x++) {
+            const auto *rgba = reinterpret_cast<const uint8_t *>(&frame.bits[y * frame.width + x]);
+            if (rgba[0] > 180 && rgba[1] > 180 && rgba[2] < 90 && x > right)
+                right = x;
+        }
+    return right;
+}
+
+int play_end_between(float fraction) {
+    driver_pass_between(fraction);
+    return yellow_right_end(*driver_frame(), 150, 210);
+}
+
+} // namespace
+
+TEST(SmoothMenus, RowsSlidingInAreDrawnBetweenTheirPlacesAtTheLastTwoTicks) {
+    options.smooth_motion = 1;
+    enter_main_menu();
+    driver_set_drawing(1);
+    driver_set_capture(1);
+    // The logo's fade, then the rows slide in from the left, "Play" 10 units
+    // a tick: part of the way in after 50 ticks.
+    driver_run_ticks(50);
+    const int before = play_end_between(0.f);
+    const int halfway = play_end_between(0.5f);
+    options.smooth_motion = 0;
+    driver_pass(1); // the next tick, drawn as it is
+    const int after = yellow_right_end(*driver_frame(), 150, 210);
+    driver_set_capture(0);
+    driver_set_drawing(0);
+    ASSERT_GT(before, 0);
+    // 10 units a tick on the 800 x 600 screen, the last two ticks and the next.
+    EXPECT_NEAR(after - before, 20, 1);
+    EXPECT_NEAR(halfway, before + 10 * 16.0 / 33.0, 1.0);
 }
