@@ -30,6 +30,7 @@
 #include "rendering/fx/water_draw.h"
 #include "rendering/game/hud.h"
 #include "rendering/gfx/display_draw.h"
+#include "rendering/gfx/frame_parts.h"
 #include "rendering/gfx/gl_util.h"
 #include "rendering/gfx/shader.h"
 #include "rendering/text/font_render.h"
@@ -317,6 +318,7 @@ void main_pass(const main_loop_io *io) {
         music_update();
         current_state->tick(current_state);
     }
+    frame_part_done(FRAME_PART_TICKS);
 
     if (!io->draw)
         return;
@@ -327,6 +329,7 @@ void main_pass(const main_loop_io *io) {
     if (dump_frame)
         yuv_capture_frame();
     io->swap_buffers();
+    frame_part_done(FRAME_PART_SWAP);
     if (dump_frame)
         yuv_dump_frame();
 }

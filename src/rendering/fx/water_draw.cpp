@@ -9,6 +9,7 @@
 #include "core/display.h"
 #include "core/options.h"
 #include "core/settings.h"
+#include "rendering/gfx/frame_parts.h"
 #include "rendering/gfx/gl_util.h"
 #include "rendering/gfx/shader.h"
 #include "simulation/entities/arena.h"
@@ -284,6 +285,7 @@ void water_draw() {
     const int level = gc.cur_level;
     const cell_range cells = arena_cells();
     render_target(level, cells);
+    frame_part_done(FRAME_PART_WATER_TARGET);
 
     glViewport(0, 0, screen_width, screen_height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -297,11 +299,13 @@ void water_draw() {
     backdrop_orientation();
     background_draw(level, backdrop_fade(), 1);
     glPopMatrix();
+    frame_part_done(FRAME_PART_BACKDROP);
     glStencilFunc(GL_EQUAL, 1, 1);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     draw_sheet(cells);
     glPopAttrib();
     glPopAttrib();
+    frame_part_done(FRAME_PART_WATER_SHEET);
 }
 
 int water_target_size() {
