@@ -9,6 +9,7 @@
 #include "core/display.h"
 #include "core/options.h"
 #include "core/settings.h"
+#include "rendering/fx/water_sheet.h"
 #include "rendering/gfx/frame_parts.h"
 #include "rendering/gfx/gl_util.h"
 #include "rendering/gfx/shader.h"
@@ -31,7 +32,6 @@ constexpr int F = WATER_FINE;
 constexpr int TARGET_SIZES[3] = {128, 256, 512};  // pixels on a side, by water detail
 constexpr float CELL = 2.f * WATER_HALF_SIZE / F; // world units between sheet vertices
 constexpr int STRIPS = F - 1;
-constexpr int STRIP_VERTICES = 2 * (F - 1);
 constexpr int STRIP_CELLS = F - 2;                     // quads along a strip
 constexpr float NEAR_PLANE = 0.1f, FAR_PLANE = 5000.f; // world units, as the window's projection
 constexpr float FILTER_MARGIN_TEXELS = 2.f;
@@ -41,22 +41,20 @@ int target_size = 0;
 bool target_uses_fbo = false;
 GLuint target_texture = 0, framebuffer = 0, depth_buffer = 0;
 
+// How far the sheet's coarse blocks may let a texture coordinate stray from
+// the fine grid's: a quarter of a texel, a fraction of a pixel on screen in
+// a picture the ripples bend by many texels from one tick to the next.
+constexpr float SHEET_TOLERANCE_TEXELS = 0.25f;
+
 // The sheet's vertices never move; only their texture coordinates change.
 vec2 sheet_positions[F * F];
-GLushort strip_indices[STRIPS][STRIP_VERTICES];
-GLsizei strip_counts[STRIPS];
-const GLvoid *strip_starts[STRIPS];
+GLushort sheet_indices[WATER_SHEET_MAX_INDICES];
 bool sheet_built = false;
 
 void build_sheet() {
     for (int k = 0; k < F; k++)
         for (int i = 0; i < F; i++)
             sheet_positions[k * F + i] = {-WATER_HALF_SIZE + CELL * k, -WATER_HALF_SIZE + CELL * i};
-    for (int k = 0; k < STRIPS; k++)
-        for (int i = 0; i < F - 1; i++) {
-            strip_indices[k][2 * i] = static_cast<GLushort>(k * F + i);
-            strip_indices[k][2 * i + 1] = static_cast<GLushort>((k + 1) * F + i);
-        }
     sheet_built = true;
 }
 
@@ -214,19 +212,14 @@ void draw_sheet(const cell_range &cells) {
     glTexCoordPointer(2, GL_FLOAT, 0, water_env_coords());
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, sheet_positions);
-    // The strips under the arena, in one call where the driver can.
-    const int strips = cells.last_strip - cells.first_strip + 1;
-    for (int k = cells.first_strip; k <= cells.last_strip; k++) {
-        strip_counts[k] = 2 * (cells.last_cell - cells.first_cell + 2);
-        strip_starts[k] = &strip_indices[k][2 * cells.first_cell];
-    }
-    if (glMultiDrawElements) {
-        glMultiDrawElements(GL_TRIANGLE_STRIP, &strip_counts[cells.first_strip], GL_UNSIGNED_SHORT,
-                            &strip_starts[cells.first_strip], strips);
-    } else {
-        for (int k = cells.first_strip; k <= cells.last_strip; k++)
-            glDrawElements(GL_TRIANGLE_STRIP, strip_counts[k], GL_UNSIGNED_SHORT, strip_starts[k]);
-    }
+    const water_sheet_cells sheet_cells = {cells.first_strip, cells.last_strip, cells.first_cell,
+                                           cells.last_cell};
+    const water_sheet_tolerance tolerance = {static_cast<float>(target_size),
+                                             static_cast<float>(texture_width(envmap_texture)),
+                                             SHEET_TOLERANCE_TEXELS};
+    const int count = water_sheet_build(water_scene_coords(), water_env_coords(), F, sheet_cells,
+                                        tolerance, sheet_indices);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, sheet_indices);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glClientActiveTextureARB(GL_TEXTURE0_ARB);

@@ -15,6 +15,7 @@ constexpr int INITIAL_CAPACITY = 10;
 struct texture_entry {
     image *source;
     GLuint gl_texture_id;
+    int width, height;
 };
 
 texture_entry *table = nullptr;
@@ -54,8 +55,8 @@ unsigned texture_upload(const image *img) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img->width, img->height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, img->bits);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 img->bits);
 
     glPopAttrib();
     return name;
@@ -64,15 +65,29 @@ unsigned texture_upload(const image *img) {
 int texture_register(image *img) {
     if (count == capacity)
         grow_table();
-    table[count] = {img, texture_upload(img)};
+    table[count] = {img, texture_upload(img), img->width, img->height};
     return ++count;
 }
 
-int texture_load_png(const char *path) { return texture_register(image_make_from_png(path)); }
+int texture_load_png(const char *path) {
+    return texture_register(image_make_from_png(path));
+}
 
-unsigned texture_gl_id(int handle) { return entry_of(handle)->gl_texture_id; }
+unsigned texture_gl_id(int handle) {
+    return entry_of(handle)->gl_texture_id;
+}
 
-const image *texture_image(int handle) { return entry_of(handle)->source; }
+const image *texture_image(int handle) {
+    return entry_of(handle)->source;
+}
+
+int texture_width(int handle) {
+    return entry_of(handle)->width;
+}
+
+int texture_height(int handle) {
+    return entry_of(handle)->height;
+}
 
 void texture_release_all() {
     for (int i = 0; i < count; i++) {
@@ -100,9 +115,13 @@ void texture_table_free() {
     capacity = 0;
 }
 
-int texture_table_count() { return count; }
+int texture_table_count() {
+    return count;
+}
 
-int texture_table_capacity() { return capacity; }
+int texture_table_capacity() {
+    return capacity;
+}
 
 const void *gl_array_pointer(const void *memory, unsigned long offset, int in_buffer) {
     if (in_buffer)

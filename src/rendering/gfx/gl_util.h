@@ -22,6 +22,9 @@ int texture_load_png(const char *path);
 unsigned texture_gl_id(int handle);
 // The picture a texture was made from, kept for the whole run.
 const image *texture_image(int handle);
+// A texture's size in texels.
+int texture_width(int handle);
+int texture_height(int handle);
 // Deletes every OpenGL texture; the images stay for texture_restore_all.
 void texture_release_all();
 void texture_restore_all();
