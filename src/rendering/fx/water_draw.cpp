@@ -36,6 +36,25 @@ constexpr int STRIP_CELLS = F - 2;                     // quads along a strip
 constexpr float NEAR_PLANE = 0.1f, FAR_PLANE = 5000.f; // world units, as the window's projection
 constexpr float FILTER_MARGIN_TEXELS = 2.f;
 
+// The target is drawn again only once the backdrop has moved enough to
+// tell: after two ticks of its slow turn (whatever number of frames they
+// took), as soon as the camera has drifted by a tenth of a unit (a few
+// texels), and at once for any change of the backdrop's orientation, the
+// level or the part of the target the sheet samples. Seen through the
+// ripples and the veil, a picture at most a tick behind looks the same.
+constexpr float STALE_TURN_DEGREES = 1.5f * BACKDROP_TURN;
+constexpr float STALE_CAMERA_DRIFT = 0.1f; // world units
+
+// What the target shows, while valid.
+struct target_view {
+    bool valid;
+    int level;
+    float backdrop_angle;
+    GLfloat view[16]; // the camera's translation and the backdrop's orientation
+    int x, y, width, height;
+};
+target_view shown = {};
+
 int envmap_texture = 0;
 int target_size = 0;
 bool target_uses_fbo = false;
@@ -140,12 +159,42 @@ void sampled_region(const cell_range &cells, int *x, int *y, int *width, int *he
     span(t0, t1, y, height);
 }
 
+bool target_shows(int level, const GLfloat *view, int x, int y, int width, int height) {
+    if (!shown.valid || shown.level != level ||
+        std::fabs(background_backdrop_angle() - shown.backdrop_angle) > STALE_TURN_DEGREES)
+        return false;
+    if (x < shown.x || y < shown.y || x + width > shown.x + shown.width ||
+        y + height > shown.y + shown.height)
+        return false;
+    for (int i = 0; i < 12; i++)
+        if (view[i] != shown.view[i])
+            return false;
+    const float dx = view[12] - shown.view[12], dy = view[13] - shown.view[13],
+                dz = view[14] - shown.view[14];
+    return dx * dx + dy * dy + dz * dz <= STALE_CAMERA_DRIFT * STALE_CAMERA_DRIFT;
+}
+
 void render_target(int level, const cell_range &cells) {
+    int x, y, width, height;
+    sampled_region(cells, &x, &y, &width, &height);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslatef(gc.cam_x, gc.cam_y, gc.cam_z);
+    lights_setup();
+    backdrop_orientation();
+    GLfloat view[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, view);
+    if (target_shows(level, view, x, y, width, height)) {
+        glPopMatrix();
+        return;
+    }
+    shown = {true, level, background_backdrop_angle(), {}, x, y, width, height};
+    std::copy(view, view + 16, shown.view);
+
     if (target_uses_fbo)
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
     glViewport(0, 0, target_size, target_size);
-    int x, y, width, height;
-    sampled_region(cells, &x, &y, &width, &height);
     glPushAttrib(GL_SCISSOR_BIT);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, width, height);
@@ -153,11 +202,6 @@ void render_target(int level, const cell_range &cells) {
     glPushMatrix();
     load_target_projection();
     glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glTranslatef(gc.cam_x, gc.cam_y, gc.cam_z);
-    lights_setup();
-    backdrop_orientation();
     glClearColor(0.f, 0.f, 0.f, 0.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     background_draw(level, 0.f, 1);
@@ -264,6 +308,7 @@ void water_init() {
 }
 
 void water_release() {
+    shown.valid = false;
     glDeleteTextures(1, &target_texture);
     target_texture = 0;
     if (target_uses_fbo) {
@@ -299,6 +344,10 @@ void water_draw() {
     glPopAttrib();
     glPopAttrib();
     frame_part_done(FRAME_PART_WATER_SHEET);
+}
+
+void water_target_forget() {
+    shown.valid = false;
 }
 
 int water_target_size() {

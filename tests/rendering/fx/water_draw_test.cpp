@@ -215,6 +215,7 @@ TEST(WaterDraw, EverythingTheSheetSamplesIsRenderedEachFrame) {
             make_still();
         const frame_pixels fresh = draw_game_frame();
         spoil_target();
+        water_target_forget();
         EXPECT_EQ(compare_frames(fresh, draw_game_frame()).largest, 0);
     }
 }
