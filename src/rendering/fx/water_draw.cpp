@@ -38,12 +38,16 @@ constexpr float FILTER_MARGIN_TEXELS = 2.f;
 
 // The target is drawn again only once the backdrop has moved enough to
 // tell: after two ticks of its slow turn (whatever number of frames they
-// took), as soon as the camera has drifted by a tenth of a unit (a few
-// texels), and at once for any change of the backdrop's orientation, the
-// level or the part of the target the sheet samples. Seen through the
-// ripples and the veil, a picture at most a tick behind looks the same.
+// took), as soon as the camera has drifted by a quarter of a unit (as far
+// as it goes in a fast tick), and at once for any change of the backdrop's
+// orientation, the level or the part of the target the sheet samples. Seen
+// through the ripples and the veil, a picture at most a tick behind looks
+// the same.
 constexpr float STALE_TURN_DEGREES = 1.5f * BACKDROP_TURN;
-constexpr float STALE_CAMERA_DRIFT = 0.1f; // world units
+constexpr float STALE_CAMERA_DRIFT = 0.25f; // world units
+// The target is drawn a little beyond the part sampled, so that ripples
+// spreading a little further do not need it again at once: a 32nd of its side.
+constexpr int GROWTH_MARGIN_SHARE = 32;
 
 // What the target shows, while valid.
 struct target_view {
@@ -189,6 +193,13 @@ void render_target(int level, const cell_range &cells) {
         glPopMatrix();
         return;
     }
+    const int margin = target_size / GROWTH_MARGIN_SHARE;
+    const int right = std::min(target_size, x + width + margin);
+    const int top = std::min(target_size, y + height + margin);
+    x = std::max(0, x - margin);
+    y = std::max(0, y - margin);
+    width = right - x;
+    height = top - y;
     shown = {true, level, background_backdrop_angle(), {}, x, y, width, height};
     std::copy(view, view + 16, shown.view);
 
