@@ -2,6 +2,7 @@
 #include "app/state_switches.h"
 
 #include "app/demo.h"
+#include "app/main.h"
 #include "app/platform.h"
 #include "core/game_state.h"
 #include "rendering/game/in_game_draw.h"
@@ -12,9 +13,15 @@
 
 namespace {
 
-void game_state_tick(const game_state_table *) { game_tick(); }
-void game_state_draw(const game_state_table *) { game_draw(); }
-void game_state_key(const game_state_table *, int key) { game_key_pressed(key); }
+void game_state_tick(const game_state_table *) {
+    game_tick();
+}
+void game_state_draw(const game_state_table *) {
+    game_draw();
+}
+void game_state_key(const game_state_table *, int key) {
+    game_key_pressed(key);
+}
 
 // Each switch runs its preparation and replaces the current state.
 void switch_to(const game_state_table *state) {
@@ -28,13 +35,18 @@ void to_main_menu() {
 }
 
 void to_new_game() {
+    main_finish_loading();
     game_new();
     switch_to(&game_state);
 }
 
-void to_game() { switch_to(&game_state); }
+void to_game() {
+    switch_to(&game_state);
+}
 
-void to_pause() { switch_to(&pause_state); }
+void to_pause() {
+    switch_to(&pause_state);
+}
 
 void to_high_score_entry() {
     high_score_entry_reset();
@@ -42,11 +54,13 @@ void to_high_score_entry() {
 }
 
 void to_demo() {
+    main_finish_loading();
     demo_enter();
     switch_to(&demo_state);
 }
 
 void to_credits() {
+    main_finish_loading();
     credits_enter();
     switch_to(&credits_state);
 }
