@@ -111,7 +111,8 @@ void bubbles_release() {
 }
 
 void bubbles_draw() {
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    // Only what the bubbles change: blending, the switches, shading and the material.
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_LIGHTING_BIT);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glShadeModel(GL_SMOOTH);

@@ -321,7 +321,8 @@ void dna_release() {
 
 void dna_draw() {
     follow_twist();
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    // Only what the tube changes: texturing and its binding, the materials, the colour.
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_LIGHTING_BIT | GL_CURRENT_BIT);
     glDisable(GL_TEXTURE_2D);
     gl_set_material(&rung_material, 1.f);
     glColor3f(1.f, 1.f, 1.f);
