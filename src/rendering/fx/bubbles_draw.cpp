@@ -7,6 +7,7 @@
 #include "core/options.h"
 #include "core/settings.h"
 #include "rendering/gfx/gl_util.h"
+#include "rendering/gfx/visible_area.h"
 #include "simulation/fx/bubbles.h"
 #include "util/fatal.h"
 
@@ -23,6 +24,8 @@ constexpr float WOBBLE_FREQUENCY = 1.84f;
 constexpr float BUBBLE_RADIUS = 0.4f; // world units
 constexpr float NORMAL_STEP = 0.001f; // radians
 constexpr float BUBBLE_ALPHA = 0.2f;
+// A sphere round any frame of a bubble: its wobble swells the radius by a fifth.
+constexpr float BUBBLE_REACH = BUBBLE_RADIUS * (1.f + WOBBLE_AMPLITUDE) + 0.01f;
 
 struct bubble_vertex {
     float position[3];
@@ -201,8 +204,20 @@ void bubbles_draw() {
                     gl_array_pointer(placed, offsetof(bubble_vertex, position), in_buffers));
     glNormalPointer(GL_FLOAT, sizeof(bubble_vertex),
                     gl_array_pointer(placed, offsetof(bubble_vertex, normal), in_buffers));
-    glDrawElements(GL_QUADS, NUM_BUBBLES * BUBBLE_INDICES, GL_UNSIGNED_SHORT,
-                   gl_array_pointer(placed_indices, 0, in_buffers));
+    // Each run of bubbles the pass can show in one call.
+    for (int i = 0; i < NUM_BUBBLES;) {
+        if (visible_area_misses(placed_as[i].pos, BUBBLE_REACH)) {
+            i++;
+            continue;
+        }
+        int end = i + 1;
+        while (end < NUM_BUBBLES && !visible_area_misses(placed_as[end].pos, BUBBLE_REACH))
+            end++;
+        glDrawElements(
+            GL_QUADS, (end - i) * BUBBLE_INDICES, GL_UNSIGNED_SHORT,
+            gl_array_pointer(placed_indices, sizeof(GLushort) * i * BUBBLE_INDICES, in_buffers));
+        i = end;
+    }
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     if (in_buffers) {

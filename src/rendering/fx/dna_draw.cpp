@@ -7,10 +7,12 @@
 #include "core/options.h"
 #include "core/settings.h"
 #include "rendering/gfx/gl_util.h"
+#include "rendering/gfx/visible_area.h"
 #include "simulation/fx/dna.h"
 #include "util/fatal.h"
 
 #include <GL/glew.h>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -69,6 +71,21 @@ vec3 knot_points[DNA_SAMPLES];
 mat4 frames[DNA_SAMPLES];
 vec3 ring[RING_POINTS];
 strand_vertex strands[2][DNA_STRAND_VERTICES];
+// The tube in pieces of consecutive samples, each in a sphere round its
+// stretch of the knot that holds its strands and rungs: a piece the pass
+// cannot show is left out.
+constexpr int PIECE_SAMPLES = 2;
+constexpr int PIECES = DNA_SAMPLES / PIECE_SAMPLES;
+static_assert(DNA_SAMPLES % PIECE_SAMPLES == 0 && PIECE_SAMPLES % RUNG_STEP_SAMPLES == 0,
+              "pieces hold whole samples and whole rungs");
+constexpr float PIECE_REACH = DNA_STRAND_OFFSET + 0.9352307885885239f + 0.05f; // off the knot
+struct piece_bounds {
+    vec3 centre;
+    float radius;
+};
+piece_bounds pieces[PIECES];
+bool piece_shown[PIECES];
+
 // Every rung placed at its sample, so all of them are one draw.
 inner_tube_vertex rungs[RUNGS][RUNG_VERTICES];
 GLushort rung_indices[RUNGS][RUNG_INDICES];
@@ -240,6 +257,39 @@ void build_rungs() {
     }
 }
 
+// Each piece's sphere: round its samples and the next one, where its last quads end.
+void build_piece_bounds() {
+    for (int p = 0; p < PIECES; p++) {
+        vec3 centre = {0.f, 0.f, 0.f};
+        for (int i = 0; i <= PIECE_SAMPLES; i++)
+            centre = vec3_add(centre, knot_points[(p * PIECE_SAMPLES + i) % DNA_SAMPLES]);
+        centre = vec3_scale(centre, 1.f / (PIECE_SAMPLES + 1));
+        float reach = 0.f;
+        for (int i = 0; i <= PIECE_SAMPLES; i++) {
+            const vec3 off = vec3_sub(knot_points[(p * PIECE_SAMPLES + i) % DNA_SAMPLES], centre);
+            reach = std::max(reach, vec3_length(&off));
+        }
+        pieces[p] = {centre, reach + PIECE_REACH};
+    }
+}
+
+// Draws the shown pieces' share of an index array, each run of shown
+// pieces in one call; every piece has per_piece indices.
+void draw_shown_pieces(const GLushort *indices, int per_piece) {
+    for (int p = 0; p < PIECES;) {
+        if (!piece_shown[p]) {
+            p++;
+            continue;
+        }
+        int end = p + 1;
+        while (end < PIECES && piece_shown[end])
+            end++;
+        glDrawElements(GL_QUADS, (end - p) * per_piece, GL_UNSIGNED_SHORT,
+                       gl_array_pointer(indices, sizeof(GLushort) * p * per_piece, in_buffers));
+        p = end;
+    }
+}
+
 void upload_strands() {
     for (int s = 0; s < 2; s++) {
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, strand_buffers[s]);
@@ -254,6 +304,7 @@ void rebuild() {
     build_frames();
     build_strands();
     build_rungs();
+    build_piece_bounds();
     if (in_buffers)
         upload_strands();
 }
@@ -321,6 +372,13 @@ void dna_release() {
 
 void dna_draw() {
     follow_twist();
+    bool any = false;
+    for (int p = 0; p < PIECES; p++) {
+        piece_shown[p] = !visible_area_misses(pieces[p].centre, pieces[p].radius);
+        any = any || piece_shown[p];
+    }
+    if (!any)
+        return;
     // Only what the tube changes: texturing and its binding, the materials, the colour.
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_LIGHTING_BIT | GL_CURRENT_BIT);
     glDisable(GL_TEXTURE_2D);
@@ -336,15 +394,13 @@ void dna_draw() {
                     gl_array_pointer(rungs, offsetof(inner_tube_vertex, position), in_buffers));
     glNormalPointer(GL_FLOAT, sizeof(inner_tube_vertex),
                     gl_array_pointer(rungs, offsetof(inner_tube_vertex, normal), in_buffers));
-    glDrawElements(GL_QUADS, RUNGS * RUNG_INDICES, GL_UNSIGNED_SHORT,
-                   gl_array_pointer(rung_indices, 0, in_buffers));
+    draw_shown_pieces(&rung_indices[0][0], PIECE_SAMPLES / RUNG_STEP_SAMPLES * RUNG_INDICES);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
 
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture_gl_id(dna_texture));
     gl_set_material(&strand_material, 1.f);
-    const void *indices = gl_array_pointer(strand_indices, 0, in_buffers);
     if (in_buffers)
         glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, strand_index_buffer);
     for (int s = 0; s < 2; s++) {
@@ -361,7 +417,7 @@ void dna_draw() {
         glTexCoordPointer(
             2, GL_FLOAT, sizeof(strand_vertex),
             gl_array_pointer(strands[s], offsetof(strand_vertex, texcoord), in_buffers));
-        glDrawElements(GL_QUADS, STRAND_INDICES, GL_UNSIGNED_SHORT, indices);
+        draw_shown_pieces(strand_indices, PIECE_SAMPLES * 4 * RING_POINTS);
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_NORMAL_ARRAY);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);

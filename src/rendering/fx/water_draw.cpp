@@ -12,6 +12,7 @@
 #include "rendering/fx/water_sheet.h"
 #include "rendering/gfx/frame_parts.h"
 #include "rendering/gfx/gl_util.h"
+#include "rendering/gfx/visible_area.h"
 #include "rendering/gfx/shader.h"
 #include "simulation/entities/arena.h"
 #include "simulation/fx/background.h"
@@ -35,6 +36,7 @@ constexpr int STRIPS = F - 1;
 constexpr int STRIP_CELLS = F - 2;                     // quads along a strip
 constexpr float NEAR_PLANE = 0.1f, FAR_PLANE = 5000.f; // world units, as the window's projection
 constexpr float FILTER_MARGIN_TEXELS = 2.f;
+constexpr int MAX_ARENA_POINTS = 20;
 
 // The target is drawn again only once the backdrop has moved enough to
 // tell: after two ticks of its slow turn (whatever number of frames they
@@ -215,7 +217,9 @@ void render_target(int level, const cell_range &cells) {
     glMatrixMode(GL_MODELVIEW);
     glClearColor(0.f, 0.f, 0.f, 0.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    visible_area_set({x, y, width, height}, nullptr, 0);
     background_draw(level, 0.f, 1);
+    visible_area_clear();
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
@@ -242,6 +246,19 @@ void mask_to_arena() {
     arena_draw_fill(current_arena);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+// The backdrop on screen cannot show under the arena: the mask keeps it out
+// there (and without a stencil buffer the opaque sheet covers it).
+void hide_arena() {
+    vec2 hole[MAX_ARENA_POINTS];
+    const int points = std::min(current_arena->num_verts, MAX_ARENA_POINTS);
+    bool seen = true; // a corner behind the eye leaves no hole
+    for (int v = 0; v < points; v++) {
+        const vec3 corner = {current_arena->verts[v].x, current_arena->verts[v].y, 0.f};
+        seen = visible_area_window_point(corner, &hole[v]) && seen;
+    }
+    visible_area_set({0, 0, screen_width, screen_height}, hole, seen ? points : 0);
 }
 
 void draw_sheet(const cell_range &cells) {
@@ -344,10 +361,12 @@ void water_draw() {
     // only drawn where the sheet will not be: the same picture for a good
     // deal less filling. (Without a stencil buffer the test always passes.)
     glStencilFunc(GL_NOTEQUAL, 1, 1);
+    hide_arena();
     glPushMatrix();
     backdrop_orientation();
     background_draw(level, backdrop_fade(), 1);
     glPopMatrix();
+    visible_area_clear();
     frame_part_done(FRAME_PART_BACKDROP);
     glStencilFunc(GL_EQUAL, 1, 1);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
