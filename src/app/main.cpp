@@ -65,12 +65,8 @@ uint32_t last_tick_time = 0;
 bool options_forced = false;
 bool windowed = false;
 
-int sdl_read_pad_axes(int16_t *axes) {
-    return platform_sdl_read_pad_axes(axes, NUM_PAD_AXES);
-}
-void gl_clear_buffers() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-}
+int sdl_read_pad_axes(int16_t *axes) { return platform_sdl_read_pad_axes(axes, NUM_PAD_AXES); }
+void gl_clear_buffers() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); }
 
 void dispatch_input() {
     if (pass_mouse.moved) {
@@ -132,9 +128,7 @@ void report_extensions() {
     }
 }
 
-void set_cursor() {
-    platform_set_cursor_from_png(CURSOR_FILE);
-}
+void set_cursor() { platform_set_cursor_from_png(CURSOR_FILE); }
 
 // Every module in its start-up order: what it needs to run, then what it
 // needs to be drawn. A later module may use what an earlier one loaded; a
@@ -336,12 +330,9 @@ int main_shutdown() {
     return status;
 }
 
-const main_loop_io sdl_loop_io = {platform_sdl_poll_event,
-                                  platform_sdl_ticks,
-                                  platform_sdl_delay,
-                                  sdl_read_pad_axes,
-                                  gl_clear_buffers,
-                                  platform_sdl_swap_buffers,
+const main_loop_io sdl_loop_io = {platform_sdl_poll_event, platform_sdl_ticks,
+                                  platform_sdl_delay,     sdl_read_pad_axes,
+                                  gl_clear_buffers,       platform_sdl_swap_buffers,
                                   1};
 
 tick_plan main_schedule_ticks(uint32_t now, uint32_t *last) {
@@ -359,13 +350,9 @@ tick_plan main_schedule_ticks(uint32_t now, uint32_t *last) {
     return {MAX_TICKS_PER_PASS, 0};
 }
 
-void main_loop_start(uint32_t now) {
-    last_tick_time = now;
-}
+void main_loop_start(uint32_t now) { last_tick_time = now; }
 
-uint32_t main_last_tick_time() {
-    return last_tick_time;
-}
+uint32_t main_last_tick_time() { return last_tick_time; }
 
 void main_pass(const main_loop_io *io) {
     input_begin_pass();

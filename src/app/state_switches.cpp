@@ -13,15 +13,9 @@
 
 namespace {
 
-void game_state_tick(const game_state_table *) {
-    game_tick();
-}
-void game_state_draw(const game_state_table *) {
-    game_draw();
-}
-void game_state_key(const game_state_table *, int key) {
-    game_key_pressed(key);
-}
+void game_state_tick(const game_state_table *) { game_tick(); }
+void game_state_draw(const game_state_table *) { game_draw(); }
+void game_state_key(const game_state_table *, int key) { game_key_pressed(key); }
 
 // Each switch runs its preparation and replaces the current state.
 void switch_to(const game_state_table *state) {
@@ -40,13 +34,9 @@ void to_new_game() {
     switch_to(&game_state);
 }
 
-void to_game() {
-    switch_to(&game_state);
-}
+void to_game() { switch_to(&game_state); }
 
-void to_pause() {
-    switch_to(&pause_state);
-}
+void to_pause() { switch_to(&pause_state); }
 
 void to_high_score_entry() {
     high_score_entry_reset();

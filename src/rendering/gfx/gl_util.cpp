@@ -61,8 +61,8 @@ unsigned texture_upload(const image *img) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 img->bits);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img->width, img->height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, img->bits);
 
     glPopAttrib();
     return name;
@@ -85,9 +85,7 @@ int texture_load_png(const char *path) {
     return ++count;
 }
 
-unsigned texture_gl_id(int handle) {
-    return entry_of(handle)->gl_texture_id;
-}
+unsigned texture_gl_id(int handle) { return entry_of(handle)->gl_texture_id; }
 
 image *texture_picture(int handle) {
     const texture_entry *p = entry_of(handle);
@@ -101,13 +99,9 @@ image *texture_picture(int handle) {
     return copy;
 }
 
-int texture_width(int handle) {
-    return entry_of(handle)->width;
-}
+int texture_width(int handle) { return entry_of(handle)->width; }
 
-int texture_height(int handle) {
-    return entry_of(handle)->height;
-}
+int texture_height(int handle) { return entry_of(handle)->height; }
 
 void texture_release_all() {
     for (int i = 0; i < count; i++) {
@@ -141,13 +135,9 @@ void texture_table_free() {
     capacity = 0;
 }
 
-int texture_table_count() {
-    return count;
-}
+int texture_table_count() { return count; }
 
-int texture_table_capacity() {
-    return capacity;
-}
+int texture_table_capacity() { return capacity; }
 
 const void *gl_array_pointer(const void *memory, unsigned long offset, int in_buffer) {
     if (in_buffer)
