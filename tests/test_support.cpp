@@ -2,6 +2,8 @@
 #include "test_support.h"
 
 #include "app/driver.h"
+#include "simulation/game/in_game.h"
+#include "simulation/game/scoring.h"
 #include "util/fatal.h"
 
 #include <GL/glew.h>
@@ -144,4 +146,16 @@ std::string current_directory() {
 
 std::string tool_path(const std::string &name) {
     return std::string(KELVARIS_BUILD_DIR) + "/tools/" + name + "/" + name;
+}
+
+void kills_at(std::initializer_list<int> tics, int until) {
+    auto next = tics.begin();
+    for (int tic = 0; tic <= until; tic++) {
+        inner_state.tics = tic;
+        while (next != tics.end() && *next == tic) {
+            score_kill({0, 0}, 10);
+            ++next;
+        }
+        scoring_tick();
+    }
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -111,6 +112,10 @@ template <typename Fn> void in_directory(const std::string &dir, Fn fn) {
     }
     change_directory(before);
 }
+
+// Kills of 10 points at the given play tics of a game in play, running the
+// scoring's tick on every tic from 0 to until.
+void kills_at(std::initializer_list<int> tics, int until);
 
 // Path of a tool built by this build tree: tools/<name>/<name>.
 std::string tool_path(const std::string &name);

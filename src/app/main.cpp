@@ -130,6 +130,12 @@ void report_extensions() {
 
 void set_cursor() { platform_set_cursor_from_png(CURSOR_FILE); }
 
+// The audio device and sounds, played at the player's volumes.
+void audio_start() {
+    audio_init();
+    audio_set_volumes(options.music_volume, options.effects_volume);
+}
+
 // Every module in its start-up order: what it needs to run, then what it
 // needs to be drawn. A later module may use what an earlier one loaded; a
 // headless start-up takes the first column only. The game itself loads the
@@ -145,7 +151,7 @@ struct module_start {
 const module_start MODULES[] = {
     {font_metrics_load, font_atlases_load, false},
     {nullptr, shader_programs_load, true},
-    {audio_init, nullptr, true},
+    {audio_start, nullptr, true},
     {main_menu_init, main_menu_load_logo, false},
     {pause_menu_init, nullptr, false},
     {highscores_load, highscores_table_init, false},
@@ -280,8 +286,9 @@ void main_startup(const command_line_switches *switches, const options_record *f
         shader_context_create();
     } else {
         // The size the window would have: the aim point is found through it.
-        screen_width = resolutions[options.resolution].width;
-        screen_height = resolutions[options.resolution].height;
+        const display_size size = display_size_of(&options);
+        screen_width = size.width;
+        screen_height = size.height;
     }
     rand_seed(RANDOM_SEED);
 

@@ -12,6 +12,7 @@
 
 #include <SDL/SDL.h>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -19,8 +20,25 @@ SDL_Joystick *joystick = nullptr;
 SDL_Cursor *cursor = nullptr;
 bool video_started = false;
 
+// The screen's full-screen modes and the desktop's size, asked before the
+// first window opens (afterwards SDL would report the window's own size).
+void find_screen_modes() {
+    std::vector<display_size> modes;
+    SDL_Rect **list = SDL_ListModes(nullptr, SDL_OPENGL | SDL_FULLSCREEN);
+    if (list && list != reinterpret_cast<SDL_Rect **>(-1))
+        for (int i = 0; list[i]; i++)
+            modes.push_back({list[i]->w, list[i]->h});
+    display_size desktop = {0, 0};
+    if (const SDL_VideoInfo *info = SDL_GetVideoInfo())
+        desktop = {info->current_w, info->current_h};
+    display_set_screen(modes, desktop);
+}
+
 void sdl_set_video_mode() {
-    const resolution_size &size = resolutions[options.resolution];
+    // A saved mode the screen no longer offers opens at the desktop's size,
+    // and the options keep the size the window really has.
+    const display_size size = display_size_of(&options);
+    display_choose(&options, size);
     screen_width = size.width;
     screen_height = size.height;
     Uint32 flags = SDL_OPENGL;
@@ -49,6 +67,7 @@ void platform_sdl_init() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) < 0 && SDL_Init(SDL_INIT_VIDEO) < 0)
         fatal_error("SDL_Init: %s", SDL_GetError());
     video_started = true;
+    find_screen_modes();
     joystick = nullptr;
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_NumJoysticks() > 0)
         joystick = SDL_JoystickOpen(0);

@@ -15,6 +15,7 @@
 #include <AL/alc.h>
 #include <SDL/SDL.h>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -74,6 +75,24 @@ char refill_chunk[MUSIC_CHUNK_BYTES];
 int music_playing;
 int music_fading;
 int fade_ticks;
+
+constexpr int FULL_VOLUME = 10;
+constexpr float VOLUME_STEP_DB = 3.f;
+int music_volume = FULL_VOLUME;
+int effects_volume = FULL_VOLUME;
+// What the fade leaves of the music's volume: 1 until a fade starts, 0 after it.
+float fade_factor = 1.f;
+
+void apply_music_gain() {
+    alSourcef(music_source, AL_GAIN, fade_factor * audio_volume_gain(music_volume));
+}
+
+void apply_effects_gain() {
+    const float gain = audio_volume_gain(effects_volume);
+    for (sound_slot &slot : slots)
+        for (int i = 0; i < slot.num_sources; i++)
+            alSourcef(slot.sources[i], AL_GAIN, gain);
+}
 
 bool sound_enabled() {
     return options.general && options.general->sound == 1;
@@ -275,6 +294,8 @@ void audio_init() {
     effect_buffers_made = true;
     for (int id = 0; id < NUM_SOUNDS; id++)
         load_effect(id);
+    apply_effects_gain();
+    al_clear_errors();
     ready = true;
 }
 
@@ -317,6 +338,9 @@ void audio_shutdown() {
     music_playing = 0;
     music_fading = 0;
     fade_ticks = 0;
+    music_volume = FULL_VOLUME;
+    effects_volume = FULL_VOLUME;
+    fade_factor = 1.f;
 }
 
 void sound_play(int id) {
@@ -363,7 +387,8 @@ void music_start() {
     if (!ready || music_playing)
         return;
     al_clear_errors(); // effects check no errors: drop any they left before testing ours
-    alSourcef(music_source, AL_GAIN, 1.0f);
+    fade_factor = 1.f;
+    apply_music_gain();
     music_queue_and_play();
     music_playing = 1;
     music_fading = 0;
@@ -391,8 +416,8 @@ void music_update() {
         return;
     al_clear_errors(); // effects check no errors: drop any they left before testing ours
     if (music_fading) {
-        alSourcef(music_source, AL_GAIN,
-                  1.0f - static_cast<float>(fade_ticks) / static_cast<float>(MUSIC_FADE_STEPS));
+        fade_factor = 1.0f - static_cast<float>(fade_ticks) / static_cast<float>(MUSIC_FADE_STEPS);
+        apply_music_gain();
         fade_ticks++;
         if (fade_ticks > MUSIC_FADE_STEPS)
             music_stop();
@@ -419,6 +444,24 @@ void music_update() {
     if (al_failed() || buffer == 0)
         return; // nothing came off the queue, so nothing is lost
     music_upload_and_queue(buffer, refill_chunk);
+}
+
+void audio_set_volumes(int music, int effects) {
+    music_volume = music;
+    effects_volume = effects;
+    if (!ready)
+        return;
+    apply_music_gain();
+    apply_effects_gain();
+    al_clear_errors();
+}
+
+float audio_volume_gain(int volume) {
+    if (volume <= 0)
+        return 0.f;
+    if (volume >= FULL_VOLUME)
+        return 1.f;
+    return std::pow(10.f, -VOLUME_STEP_DB * static_cast<float>(FULL_VOLUME - volume) / 20.f);
 }
 
 bool audio_device_open() {

@@ -36,6 +36,12 @@ void music_stop();
 void music_fade_out();
 // Once per tick: advances a fade and refills at most one music buffer.
 void music_update();
+// The player's volumes, 0 (silent) to 10 (full, the level the sounds were
+// made at), each step 3 dB: heard at once, on the music as it plays (a fade
+// included) and on every effect. Both are 10 until set.
+void audio_set_volumes(int music_volume, int effects_volume);
+// The gain of a volume: 1 at 10, 3 dB less for each step below, 0 at 0.
+float audio_volume_gain(int volume);
 // Fills chunk with exactly MUSIC_CHUNK_BYTES of PCM from the stream, wrapping
 // to its start at the end; returns the byte count (0 while sound is off).
 int music_read_chunk(char *chunk);
@@ -48,7 +54,8 @@ int sound_next_source(int id);
 unsigned sound_source_name(int id, int index);
 unsigned music_source_name();
 bool music_is_playing();
-// Gain of the music source (1 when sound is off).
+// Gain of the music source (1 when sound is off): the music volume's gain
+// times the fade's.
 float music_gain();
 // Position of the music stream in sample frames from its start.
 long long music_stream_position();

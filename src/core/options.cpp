@@ -12,10 +12,12 @@ options_record options;
 
 namespace {
 
-constexpr int NUM_KEYS = 20;
+constexpr int NUM_KEYS = 24;
 constexpr int LINE_BUFFER = 256;
 constexpr int NUM_KEY_SYMBOLS = 323;
 constexpr int NUM_PAD_BITS = 14;
+// No screen is this wide or tall: a larger mode size is a broken file.
+constexpr int32_t MAX_MODE_SIDE = 16384;
 
 struct option_key {
     const char *name;
@@ -45,6 +47,10 @@ constexpr option_key KEY_TABLE[NUM_KEYS] = {
     {"fullscreen-enabled", &options_record::fullscreen_enabled, nullptr, 0},
     {"resolution", &options_record::resolution, nullptr, 0},
     {"water-detail", &options_record::water_detail, nullptr, 0},
+    {"mode-width", &options_record::mode_width, nullptr, 0},
+    {"mode-height", &options_record::mode_height, nullptr, 0},
+    {"music-volume", &options_record::music_volume, nullptr, 0},
+    {"effects-volume", &options_record::effects_volume, nullptr, 0},
 };
 
 int32_t &field_of(options_record *record, const option_key &key) {
@@ -154,9 +160,14 @@ void options_set_defaults(options_record *record) {
         record->pad_keysyms[i] = DEFAULT_KEYSYMS[i];
         record->pad_sticks[i] = DEFAULT_STICKS[i];
     }
+    // A new player starts full screen at the desktop's own size.
     record->fullscreen_enabled = 1;
-    record->resolution = 1;
+    record->resolution = RESOLUTION_SCREEN_MODE;
     record->water_detail = 2;
+    record->mode_width = 0;
+    record->mode_height = 0;
+    record->music_volume = MAX_VOLUME;
+    record->effects_volume = MAX_VOLUME;
 }
 
 void options_bind_key(options_record *record, int i, int32_t key) {
@@ -178,10 +189,20 @@ void options_sanitize(options_record *record) {
     options_set_defaults(&defaults);
     if (!in_range(record->control_type, 3))
         record->control_type = defaults.control_type;
-    if (!in_range(record->resolution, NUM_RESOLUTIONS))
+    if (record->resolution != RESOLUTION_SCREEN_MODE &&
+        !in_range(record->resolution, NUM_RESOLUTIONS))
         record->resolution = defaults.resolution;
     if (!in_range(record->water_detail, 3))
         record->water_detail = defaults.water_detail;
+    if (!in_range(record->mode_width, MAX_MODE_SIDE + 1) ||
+        !in_range(record->mode_height, MAX_MODE_SIDE + 1)) {
+        record->mode_width = defaults.mode_width;
+        record->mode_height = defaults.mode_height;
+    }
+    if (!in_range(record->music_volume, MAX_VOLUME + 1))
+        record->music_volume = defaults.music_volume;
+    if (!in_range(record->effects_volume, MAX_VOLUME + 1))
+        record->effects_volume = defaults.effects_volume;
     for (int i = 0; i < NUM_CONTROLS; i++) {
         if (!in_range(record->pad_keysyms[i], NUM_KEY_SYMBOLS))
             record->pad_keysyms[i] = defaults.pad_keysyms[i];

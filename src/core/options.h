@@ -1,6 +1,6 @@
 // The player's persisted choices (control type, key and pad mapping, display
-// mode, water detail) and "options.txt", read at start-up and written at exit
-// through one table of keys.
+// mode, water detail, music and effects volume) and "options.txt", read at
+// start-up and written at exit through one table of keys.
 #pragma once
 
 #include <cstdint>
@@ -26,9 +26,19 @@ struct options_record {
     int32_t pad_keysyms[NUM_CONTROLS]; // key symbol of each control bit
     int32_t pad_sticks[NUM_CONTROLS];  // pad bit of each control bit
     int32_t fullscreen_enabled;
-    int32_t resolution; // index into resolutions
+    int32_t resolution;   // index into resolutions, or RESOLUTION_SCREEN_MODE
     int32_t water_detail; // 0 low, 1 medium, 2 high
+    // The window's size: with RESOLUTION_SCREEN_MODE the mode this asks for
+    // (0 x 0: the desktop's size), otherwise the classic mode's own size.
+    int32_t mode_width, mode_height;
+    int32_t music_volume, effects_volume; // 0 (silent) to MAX_VOLUME
 };
+
+// A resolution that is none of the classic three: the mode named by
+// mode_width and mode_height, one the screen offers.
+constexpr int32_t RESOLUTION_SCREEN_MODE = -1;
+// Volumes run from 0, silent, to this, the full level; each step is 3 dB.
+constexpr int32_t MAX_VOLUME = 10;
 
 struct resolution_size {
     int width, height;
@@ -53,9 +63,11 @@ void options_load(options_record *record, const char *path);
 // why the file could not be written (naming it and the system's error).
 [[nodiscard]] std::string options_write(const options_record *record, const char *path);
 void options_set_defaults(options_record *record);
-// Replaces values no part of the game can use (a resolution, control type or
-// water detail outside 0..2, a key symbol outside 0..322, a pad bit outside
-// 0..13 other than NO_PAD_BIT) with their defaults, so a hand-edited file cannot crash the game.
+// Replaces values no part of the game can use (a resolution outside 0..2
+// other than RESOLUTION_SCREEN_MODE, a control type or water detail outside
+// 0..2, a key symbol outside 0..322, a pad bit outside 0..13 other than
+// NO_PAD_BIT, a mode size below 0 or beyond 16384, a volume outside 0..10)
+// with their defaults, so a hand-edited file cannot crash the game.
 void options_sanitize(options_record *record);
 // Binds control i to a key, or to a pad direction; any other control that had
 // it loses it (NO_KEYSYM, NO_PAD_BIT), so each belongs to one control at most.

@@ -187,12 +187,14 @@ void draw_pause_panel() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     display_push_virtual_screen();
+    // From the window's top to its bottom, also where it is taller than the virtual screen.
+    const float margin = (display_units_height() - VIRTUAL_HEIGHT) * 0.5f;
     glColor4fv(PAUSE_PANEL_COLOR);
     glBegin(GL_QUADS);
-    glVertex2f(PAUSE_PANEL_LEFT, 0.f);
-    glVertex2f(PAUSE_PANEL_RIGHT, 0.f);
-    glVertex2f(PAUSE_PANEL_RIGHT, VIRTUAL_HEIGHT);
-    glVertex2f(PAUSE_PANEL_LEFT, VIRTUAL_HEIGHT);
+    glVertex2f(PAUSE_PANEL_LEFT, -margin);
+    glVertex2f(PAUSE_PANEL_RIGHT, -margin);
+    glVertex2f(PAUSE_PANEL_RIGHT, VIRTUAL_HEIGHT + margin);
+    glVertex2f(PAUSE_PANEL_LEFT, VIRTUAL_HEIGHT + margin);
     glEnd();
     display_pop_virtual_screen();
     glPopAttrib();

@@ -127,6 +127,16 @@ void draw_item(const menu *m, const menu_item *mi, int pen_y, int stagger) {
     glPopMatrix();
 }
 
+// Left and Right on a row that steps its value; false on any other row.
+bool adjust_selected(menu *m, int step) {
+    menu_item *mi = m->selected;
+    if (!mi || !mi->on_adjust || !menu_item_is_selectable(mi))
+        return false;
+    mi->on_adjust(step, mi->activate_data);
+    sound_play(ACTIVATE_SOUND); // heard at the new level when the row sets the effects' volume
+    return true;
+}
+
 void check_layout(int layout) {
     if (layout != MENU_LAYOUT_LEFT && layout != MENU_LAYOUT_CENTERED)
         GAME_ASSERT(0);
@@ -211,6 +221,10 @@ menu_item *menu_add_key_item(menu *m, const char *text, menu_value_fn value_text
     return mi;
 }
 
+void menu_set_adjust(menu_item *mi, menu_adjust_fn on_adjust) {
+    mi->on_adjust = on_adjust;
+}
+
 void menu_update(menu *root) {
     for (menu_item *item : root->items) {
         GAME_ASSERT(item->parent);
@@ -285,6 +299,10 @@ int menu_key_pressed(menu *root, int key) {
     case KEY_DOWN:
         menu_select_next(m);
         return 1;
+    case KEY_LEFT:
+        return adjust_selected(m, -1) ? 1 : 0;
+    case KEY_RIGHT:
+        return adjust_selected(m, 1) ? 1 : 0;
     default:
         return 0;
     }
@@ -309,6 +327,8 @@ int menu_pad_input(menu *root, int bit) {
         menu_select_next(m);
         return 1;
     }
+    if (bit == sticks[2] || bit == sticks[3]) // move left or right: step a value
+        return adjust_selected(m, bit == sticks[2] ? -1 : 1) ? 1 : 0;
     for (int i = 4; i < NUM_CONTROLS; i++) // any fire direction
         if (bit == sticks[i]) {
             menu_activate_selected(m);

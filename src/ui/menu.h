@@ -29,6 +29,8 @@ using menu_value_fn = const char *(*)(void *data);
 // Returns nonzero when it accepts the captured key or pad bit.
 using menu_capture_fn = int (*)(int code, void *data);
 using menu_enter_fn = void (*)(menu *m);
+// Steps a value row's value down (step -1) or up (+1).
+using menu_adjust_fn = void (*)(int step, void *data);
 
 struct menu_item {
     int type;
@@ -45,6 +47,7 @@ struct menu_item {
     menu_capture_fn on_pad;
     void *pad_data;
     menu *submenu;
+    menu_adjust_fn on_adjust; // value rows that Left and Right step, with activate_data; or null
 };
 
 struct menu {
@@ -82,6 +85,10 @@ menu_item *menu_add_value_item(menu *m, const char *text, menu_action_fn on_acti
 menu_item *menu_add_key_item(menu *m, const char *text, menu_value_fn value_text, void *value_data,
                              menu_capture_fn on_key, void *key_data, menu_capture_fn on_pad,
                              void *pad_data);
+
+// Lets Left and Right (and the pad's move-left and move-right directions)
+// step a value row's value, with the row's activate_data.
+void menu_set_adjust(menu_item *mi, menu_adjust_fn on_adjust);
 
 // Use by states. All but menu_update act on the innermost open menu of root.
 // Once per tick: highlights rise or fade by a quarter, in the whole tree.

@@ -1,7 +1,9 @@
-// The options menus: controls with key and pad capture, and the display
-// settings with the rebuild of every OpenGL resource around a mode change.
+// The options menus: controls with key and pad capture, the display settings
+// with the rebuild of every OpenGL resource around a mode change, and the
+// music and effects volumes.
 #include "ui/options_menu.h"
 
+#include "audio/audio.h"
 #include "core/display.h"
 #include "core/input.h"
 #include "core/options.h"
@@ -20,6 +22,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -37,7 +41,7 @@ constexpr const char *CONTROL_LABELS[NUM_CONTROLS] = {
     "Fire Up:", "Fire Down:", "Fire Left:", "Fire Right:"};
 
 int pending_fullscreen = 0;
-int pending_resolution = 0;
+display_size pending_mode = {0, 0};
 int pending_water_detail = 0;
 menu_item *apply_item = nullptr;
 
@@ -169,14 +173,36 @@ void next_water_detail(void *) {
 
 const char *resolution_text(void *) {
     static char text[32];
-    const resolution_size &size = resolutions[pending_resolution];
-    std::snprintf(text, sizeof text, "%d x %d", size.width, size.height);
+    std::snprintf(text, sizeof text, "%d x %d", pending_mode.width, pending_mode.height);
     return text;
 }
 
-void next_resolution(void *) {
-    pending_resolution = (pending_resolution + 1) % NUM_RESOLUTIONS;
+// Steps through the modes on offer, smallest first; taking the row wraps
+// from the largest to the smallest, Left and Right stop at either end.
+void step_resolution(int step, bool wrap) {
+    const std::vector<display_size> &modes = display_modes();
+    const int count = static_cast<int>(modes.size());
+    int at = -1;
+    for (int i = 0; i < count; i++)
+        if (modes[i] == pending_mode)
+            at = i;
+    if (at < 0) // not on offer: start from the smallest
+        at = step > 0 ? -1 : count;
+    int next = at + step;
+    if (wrap)
+        next = (next % count + count) % count;
+    else if (next < 0 || next >= count)
+        return;
+    pending_mode = modes[next];
     show_apply();
+}
+
+void next_resolution(void *) {
+    step_resolution(1, true);
+}
+
+void adjust_resolution(int step, void *) {
+    step_resolution(step, false);
 }
 
 const char *display_mode_text(void *) {
@@ -192,19 +218,77 @@ void apply_changes_action(void *) {
     apply_changes();
 }
 
+void adjust_water_detail(int step, void *) {
+    const int next = pending_water_detail + step;
+    if (next < 0 || next >= NUM_WATER_DETAILS)
+        return;
+    pending_water_detail = next;
+    show_apply();
+}
+
+void adjust_display_mode(int, void *data) {
+    toggle_display_mode(data);
+}
+
 void build_display(menu *options_menu) {
     menu *m = menu_add_submenu(options_menu, "Display", SUBMENU_SCALE, MENU_LAYOUT_CENTERED);
     m->on_enter = display_enter;
     menu_add_label(m, "Display Options");
     menu_add_separator(m);
-    menu_add_value_item(m, "Water Detail:", next_water_detail, nullptr, water_detail_text, nullptr);
+    menu_set_adjust(menu_add_value_item(m, "Water Detail:", next_water_detail, nullptr,
+                                        water_detail_text, nullptr),
+                    adjust_water_detail);
     menu_add_separator(m);
-    menu_add_value_item(m, "Display Resolution:", next_resolution, nullptr, resolution_text,
-                        nullptr);
-    menu_add_value_item(m, "Display mode:", toggle_display_mode, nullptr, display_mode_text,
-                        nullptr);
+    menu_set_adjust(menu_add_value_item(m, "Display Resolution:", next_resolution, nullptr,
+                                        resolution_text, nullptr),
+                    adjust_resolution);
+    menu_set_adjust(menu_add_value_item(m, "Display mode:", toggle_display_mode, nullptr,
+                                        display_mode_text, nullptr),
+                    adjust_display_mode);
     menu_add_separator(m);
     menu_add_action(m, APPLY_TEXT, apply_changes_action, nullptr);
+    menu_add_separator(m);
+    menu_add_back_item(m);
+}
+
+// Sound: each volume row's data is its field of the options record.
+
+const char *volume_text(void *data) {
+    static char text[16];
+    std::snprintf(text, sizeof text, "%d", *static_cast<int32_t *>(data));
+    return text;
+}
+
+void volumes_changed() {
+    audio_set_volumes(options.music_volume, options.effects_volume);
+}
+
+// Taking the row turns the volume up a step, from full back to silent.
+void next_volume(void *data) {
+    int32_t *volume = static_cast<int32_t *>(data);
+    *volume = *volume >= MAX_VOLUME ? 0 : *volume + 1;
+    volumes_changed();
+}
+
+void adjust_volume(int step, void *data) {
+    int32_t *volume = static_cast<int32_t *>(data);
+    const int32_t next = *volume + step;
+    if (next < 0 || next > MAX_VOLUME)
+        return;
+    *volume = next;
+    volumes_changed();
+}
+
+void build_sound(menu *options_menu) {
+    menu *m = menu_add_submenu(options_menu, "Sound", SUBMENU_SCALE, MENU_LAYOUT_CENTERED);
+    menu_add_label(m, "Sound Options");
+    menu_add_separator(m);
+    for (const auto &row :
+         {std::pair<const char *, int32_t *>{"Music Volume", &options.music_volume},
+          {"Effects Volume", &options.effects_volume}})
+        menu_set_adjust(
+            menu_add_value_item(m, row.first, next_volume, row.second, volume_text, row.second),
+            adjust_volume);
     menu_add_separator(m);
     menu_add_back_item(m);
 }
@@ -236,6 +320,7 @@ void options_menu_build(menu *parent) {
     menu_add_separator(m);
     build_controls(m);
     build_display(m);
+    build_sound(m);
     menu_add_separator(m);
     menu_add_back_item(m);
 }
@@ -249,7 +334,7 @@ void controls_refresh(menu *m) {
 void display_enter(menu *m) {
     pending_water_detail = options.water_detail;
     pending_fullscreen = options.fullscreen_enabled;
-    pending_resolution = options.resolution;
+    pending_mode = display_size_of(&options);
     apply_item = nullptr;
     for (menu_item *mi : m->items)
         if (mi->text && std::strcmp(mi->text, APPLY_TEXT) == 0) {
@@ -262,9 +347,9 @@ void display_enter(menu *m) {
 
 void apply_changes() {
     if (pending_fullscreen != options.fullscreen_enabled ||
-        pending_resolution != options.resolution) {
+        pending_mode != display_size_of(&options)) {
         options.fullscreen_enabled = pending_fullscreen;
-        options.resolution = pending_resolution;
+        display_choose(&options, pending_mode);
         change_display_mode();
     } else if (pending_water_detail != options.water_detail) {
         options.water_detail = pending_water_detail;

@@ -1,8 +1,9 @@
 // The options menus, hung under the main menu and the pause menu (one copy
 // each, both changing the one options record): the control type, binding
-// each control to a key or pad direction, and the display settings, which
-// are collected and applied together by "Apply Changes". A resolution or
-// full-screen change rebuilds the window and every OpenGL resource.
+// each control to a key or pad direction, the display settings, which are
+// collected and applied together by "Apply Changes" (a resolution or
+// full-screen change rebuilds the window and every OpenGL resource), and the
+// music and effects volumes, heard at once.
 #pragma once
 
 struct menu;

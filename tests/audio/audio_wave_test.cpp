@@ -9,6 +9,7 @@
 #include "test_support.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -26,13 +27,13 @@ const char *child_output() {
 
 // Runs the named test of this suite in a fresh copy of the program that
 // writes what it plays to output; true when the child's test passed.
-bool run_child(const std::string &test, const std::string &output) {
+bool run_child(const std::string &test, const std::string &output, const std::string &env = "") {
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0)
         return false;
     self[length] = '\0';
-    const std::string command = std::string(CHILD_FLAG) + "='" + output + "' '" + self +
+    const std::string command = env + " " + std::string(CHILD_FLAG) + "='" + output + "' '" + self +
                                 "' --gtest_filter=AudioWave." + test + " >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
 }
@@ -120,6 +121,44 @@ TEST(AudioWave, MusicIsHeard) {
     scratch_dir scratch;
     ASSERT_TRUE(run_child("MusicIsHeard", scratch.file("out.wav")));
     EXPECT_GT(peak_of(read_file(scratch.file("out.wav"))), 3000);
+}
+
+// The player's volumes, heard: at 5 of 10 an effect and the music peak 5
+// steps of 3 dB lower than at 10, at 0 nothing is heard.
+TEST(AudioWave, VolumesStepDownThreeDecibelsAndZeroIsSilent) {
+    if (const char *output = child_output()) {
+        use_wave_backend(output);
+        general_settings settings{};
+        sound_on(&settings);
+        const int volume = std::atoi(std::getenv("KELVARIS_AUDIO_CHILD_VOLUME"));
+        const bool music = std::getenv("KELVARIS_AUDIO_CHILD_MUSIC") != nullptr;
+        in_directory(source_path("data"), audio_init);
+        audio_set_volumes(music ? volume : 10, music ? 10 : volume);
+        if (music)
+            music_start();
+        else
+            sound_play(SOUND_EXPLOSION_SHIP);
+        for (int tick = 0; tick < 12; tick++) {
+            music_update();
+            play_for(33);
+        }
+        audio_shutdown();
+        return;
+    }
+    for (const char *what : {"", "KELVARIS_AUDIO_CHILD_MUSIC=1"}) {
+        SCOPED_TRACE(*what ? "music" : "effect");
+        int peak[11] = {};
+        for (int volume : {10, 5, 0}) {
+            scratch_dir scratch;
+            ASSERT_TRUE(run_child(
+                "VolumesStepDownThreeDecibelsAndZeroIsSilent", scratch.file("out.wav"),
+                std::string(what) + " KELVARIS_AUDIO_CHILD_VOLUME=" + std::to_string(volume)));
+            peak[volume] = peak_of(read_file(scratch.file("out.wav")));
+        }
+        ASSERT_GT(peak[10], 3000);
+        EXPECT_NEAR(20.0 * std::log10(static_cast<double>(peak[5]) / peak[10]), -15.0, 1.0);
+        EXPECT_EQ(peak[0], 0);
+    }
 }
 
 TEST(AudioWave, MissingBackendEndsStartUp) {

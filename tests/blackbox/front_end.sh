@@ -3,7 +3,8 @@
 # X display: the main menu appears, Return on "Play" starts a game, Escape
 # pauses it, "CONTINUE" resumes, "END GAME" returns to the menu with the music
 # fading out, "Credits" opens and any key leaves, "Options" changes the
-# resolution and the window really changes size, and "Quit" ends with status 0
+# resolution (to 1024 x 768, past the screen's own 864 x 486) and the window
+# really changes size, and "Quit" ends with status 0
 # after writing options.txt and highscores.txt. What is on screen is read from
 # window captures; what is heard from OpenAL Soft's wave back end.
 set -u
@@ -74,6 +75,7 @@ press Return # Options: Controls selected
 press Down   # Display
 press Return # Display: Water Detail selected
 press Down   # Display Resolution
+press Return # 864 x 486, a mode of the 1024 x 768 screen's own
 press Return # 1024 x 768
 press Down   # Display mode
 press Down   # Apply Changes
@@ -86,7 +88,8 @@ resized() {
 eventually 15 resized || fail "the window did not change size: $geometry"
 xdotool windowfocus --sync "$w" 2>/dev/null
 press Return # Go Back, selected once "Apply Changes" went
-press Down   # Display to Go Back
+press Down   # Display to Sound
+press Down   # Go Back
 press Return # the main menu
 press Down   # Options to Quit
 press Return

@@ -15,8 +15,9 @@ x_display_cleanup() {
 }
 trap x_display_cleanup EXIT
 
-# Starts an X server of the script's own (1024 x 768) and points DISPLAY at
-# it, so windows of tests running side by side cannot be mistaken for ours.
+# Starts an X server of the script's own (1024 x 768, or the size in
+# x_screen, such as 1920x1080) and points DISPLAY at it, so windows of
+# tests running side by side cannot be mistaken for ours.
 # Xvfb picks a free display number itself and reports it once it accepts
 # connections (-displayfd), so two scripts starting at once cannot race for
 # one number. Without -noreset the server resets each time its last client
@@ -24,7 +25,7 @@ trap x_display_cleanup EXIT
 # game makes meanwhile. A second call keeps the server it has.
 use_private_display() {
   [ -n "$xvfb_pid" ] && return 0
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${x_screen:-1024x768}x24" -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.log" &
   xvfb_pid=$!
   local number=
   for _ in $(seq 200); do

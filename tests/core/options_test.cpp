@@ -14,7 +14,8 @@ constexpr int32_t UNTOUCHED = 77;
 options_record marked_record() {
     options_record record{};
     record.control_type = record.fullscreen_enabled = record.resolution = record.water_detail =
-        UNTOUCHED;
+        record.mode_width = record.mode_height = record.music_volume = record.effects_volume =
+            UNTOUCHED;
     for (int i = 0; i < 8; i++)
         record.pad_keysyms[i] = record.pad_sticks[i] = UNTOUCHED;
     return record;
@@ -75,6 +76,10 @@ TEST(Options, LineRules) {
         {"resolution 99999999999999999999\n", &options_record::resolution, 77},
         {"resolution 2147483647\n", &options_record::resolution, 2147483647},
         {"resolution -2147483648\n", &options_record::resolution, -2147483647 - 1},
+        {"mode-width 1920\n", &options_record::mode_width, 1920},
+        {"mode-height 1080\n", &options_record::mode_height, 1080},
+        {"music-volume 3\n", &options_record::music_volume, 3},
+        {"effects-volume 0\n", &options_record::effects_volume, 0},
     };
     for (const auto &c : cases) {
         const options_record record = read_text(c.text);
@@ -101,7 +106,8 @@ TEST(Options, DefaultsWriteInKeyTableOrder) {
               "pad-keysyms-4 273\npad-keysyms-5 274\npad-keysyms-6 276\npad-keysyms-7 275\n"
               "pad-sticks-0 3\npad-sticks-1 2\npad-sticks-2 1\npad-sticks-3 0\n"
               "pad-sticks-4 9\npad-sticks-5 8\npad-sticks-6 7\npad-sticks-7 6\n"
-              "fullscreen-enabled 1\nresolution 1\nwater-detail 2\n");
+              "fullscreen-enabled 1\nresolution -1\nwater-detail 2\n"
+              "mode-width 0\nmode-height 0\nmusic-volume 10\neffects-volume 10\n");
 }
 
 TEST(Options, WrittenFileReadsBackExactly) {
@@ -112,8 +118,12 @@ TEST(Options, WrittenFileReadsBackExactly) {
         record.pad_sticks[i] = 13 - i;
     }
     record.fullscreen_enabled = 0;
-    record.resolution = 2;
+    record.resolution = -1;
     record.water_detail = 1;
+    record.mode_width = 1280;
+    record.mode_height = 720;
+    record.music_volume = 4;
+    record.effects_volume = 0;
     scratch_dir dir;
     ASSERT_EQ(options_write(&record, dir.file("options.txt").c_str()), "");
     options_record back{};
@@ -138,9 +148,13 @@ TEST(Options, SanitizeReplacesOnlyUnusableValues) {
     record.pad_sticks[3] = 13;
     record.pad_sticks[4] = -1; // left without a direction in the options menu
     record.pad_sticks[5] = -2;
+    record.mode_width = 1920;
+    record.mode_height = 16385;
+    record.music_volume = 11;
+    record.effects_volume = -1;
     options_sanitize(&record);
     EXPECT_EQ(record.control_type, 1);
-    EXPECT_EQ(record.resolution, 1);
+    EXPECT_EQ(record.resolution, -1); // the default: the desktop's size
     EXPECT_EQ(record.water_detail, 1);
     EXPECT_EQ(record.pad_keysyms[0], 119);
     EXPECT_EQ(record.pad_keysyms[1], 322);
@@ -148,6 +162,26 @@ TEST(Options, SanitizeReplacesOnlyUnusableValues) {
     EXPECT_EQ(record.pad_sticks[3], 13);
     EXPECT_EQ(record.pad_sticks[4], -1);
     EXPECT_EQ(record.pad_sticks[5], 8);
+    // A broken size asks for the desktop's as a whole, not half of it.
+    EXPECT_EQ(record.mode_width, 0);
+    EXPECT_EQ(record.mode_height, 0);
+    EXPECT_EQ(record.music_volume, 10);
+    EXPECT_EQ(record.effects_volume, 10);
+
+    // What a player can choose stays as it is.
+    options_record kept{};
+    kept.resolution = -1;
+    kept.mode_width = 16384;
+    kept.mode_height = 1;
+    kept.music_volume = 0;
+    kept.effects_volume = 10;
+    kept.water_detail = 2;
+    options_sanitize(&kept);
+    EXPECT_EQ(kept.resolution, -1);
+    EXPECT_EQ(kept.mode_width, 16384);
+    EXPECT_EQ(kept.mode_height, 1);
+    EXPECT_EQ(kept.music_volume, 0);
+    EXPECT_EQ(kept.effects_volume, 10);
 }
 
 namespace {
@@ -188,14 +222,35 @@ TEST(OptionsLoad, KeysTheFileLacksTakeTheirDefaultsAndItsOwnValuesStay) {
     const options_record record = load_text("control-type 0\nfullscreen-enabled 0\n");
     EXPECT_EQ(record.control_type, 0);
     EXPECT_EQ(record.fullscreen_enabled, 0);
-    EXPECT_EQ(record.resolution, 1);
+    EXPECT_EQ(record.resolution, -1);
+    EXPECT_EQ(record.mode_width, 0);
+    EXPECT_EQ(record.mode_height, 0);
     EXPECT_EQ(record.water_detail, 2);
+    EXPECT_EQ(record.music_volume, 10);
+    EXPECT_EQ(record.effects_volume, 10);
     EXPECT_EQ(controls_of(record).keys, DEFAULT_KEYS);
     EXPECT_EQ(controls_of(record).sticks, DEFAULT_STICKS);
 
     const options_record empty = load_text("");
     EXPECT_EQ(empty.control_type, 1);
     EXPECT_EQ(controls_of(empty).keys, DEFAULT_KEYS);
+}
+
+// A file written before the mode and volume keys existed loads as it did,
+// at full volume.
+TEST(OptionsLoad, AFileFromBeforeTheModeAndVolumeKeysKeepsItsResolution) {
+    std::string text = "control-type 1\n";
+    for (int i = 0; i < 8; i++)
+        text += "pad-keysyms-" + std::to_string(i) + " " + std::to_string(DEFAULT_KEYS[i]) + "\n";
+    for (int i = 0; i < 8; i++)
+        text += "pad-sticks-" + std::to_string(i) + " " + std::to_string(DEFAULT_STICKS[i]) + "\n";
+    text += "fullscreen-enabled 0\nresolution 2\nwater-detail 1\n";
+    const options_record record = load_text(text);
+    EXPECT_EQ(record.resolution, 2);
+    EXPECT_EQ(record.fullscreen_enabled, 0);
+    EXPECT_EQ(record.water_detail, 1);
+    EXPECT_EQ(record.music_volume, 10);
+    EXPECT_EQ(record.effects_volume, 10);
 }
 
 // After loading, a key or pad direction belongs to one control at most, as

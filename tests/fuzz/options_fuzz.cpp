@@ -13,8 +13,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     options_read(&record, path);
     options_sanitize(&record);
     const bool usable = record.control_type >= 0 && record.control_type <= 2 &&
-                        record.resolution >= 0 && record.resolution < NUM_RESOLUTIONS &&
-                        record.water_detail >= 0 && record.water_detail <= 2;
+                        record.resolution >= RESOLUTION_SCREEN_MODE &&
+                        record.resolution < NUM_RESOLUTIONS && record.water_detail >= 0 &&
+                        record.water_detail <= 2 && record.mode_width >= 0 &&
+                        record.mode_width <= 16384 && record.mode_height >= 0 &&
+                        record.mode_height <= 16384 && record.music_volume >= 0 &&
+                        record.music_volume <= MAX_VOLUME && record.effects_volume >= 0 &&
+                        record.effects_volume <= MAX_VOLUME;
     if (!usable)
         std::abort();
     for (int i = 0; i < NUM_CONTROLS; i++)

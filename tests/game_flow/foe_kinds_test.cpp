@@ -342,7 +342,7 @@ TEST_F(FoeKinds, ANinjaTakesTenHitsAndDashesTwoUnitsAfterEachSpin) {
     }
     const vec2 before_dash = ninja->common.pos;
     ticks(1); // the fifteenth tick ends the spin: it stands, ready to dash
-    EXPECT_EQ(h.mode, NINJA_HUNTING);
+    EXPECT_EQ(h.mode, 0); // hunting again
     EXPECT_TRUE(near(ninja->common.pos, before_dash, 0.f));
     EXPECT_EQ(h.trail_count, 0);
     ticks(1);

@@ -4,6 +4,7 @@
 #include "simulation/game/in_game_text.h"
 #include "simulation/game/scoring.h"
 #include "game_flow_support.h"
+#include "test_support.h"
 
 #include <cstring>
 
@@ -26,18 +27,6 @@ const in_game_text *newest_text() {
     return last;
 }
 
-// Kills at the given play tics, running scoring_tick on every tic between.
-void kills_at(std::initializer_list<int> tics, int until) {
-    auto next = tics.begin();
-    for (int tic = 0; tic <= until; tic++) {
-        inner_state.tics = tic;
-        while (next != tics.end() && *next == tic) {
-            score_kill({0, 0}, 10);
-            ++next;
-        }
-        scoring_tick();
-    }
-}
 
 } // namespace
 

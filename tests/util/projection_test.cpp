@@ -1,29 +1,29 @@
 // Our perspective and unprojection, and the aim point found through them
-// against the one the driver's matrices and GLU found: the same point for
-// every pointer and camera position.
+// against the one the window's own projection (as the renderer sets it up)
+// and GLU found: the same point for every pointer and camera position, on
+// screens of every shape.
 #include "util/projection.h"
 
 #include "core/display.h"
 #include "core/input.h"
+#include "rendering/gfx/display_draw.h"
 #include "simulation/game/camera.h"
 #include "simulation/game/in_game.h"
 #include "test_support.h"
+#include "util/vec.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
-// The aim point as the game found it through the driver: the window's
-// projection and the camera's translation read back from OpenGL, and
-// gluUnProject.
-void driver_aim(int width, int height, const float cam[3], int px, int py, double *x, double *y) {
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, static_cast<double>(width) / height, 0.1, 5000.0);
-    glMatrixMode(GL_MODELVIEW);
+// The aim point under the pointer in what is drawn: the window's projection
+// as the renderer sets it up and the camera's translation read back from
+// OpenGL, and gluUnProject.
+void driver_aim(const float cam[3], int px, int py, double *x, double *y) {
+    setup_projection();
     glLoadIdentity();
     glTranslatef(cam[0], cam[1], cam[2]);
     GLint viewport[4];
@@ -46,7 +46,7 @@ TEST(Projection, AimPointIsWhereTheDriversUnprojectionPutsIt) {
     gl_test_window();
     struct screen {
         int width, height;
-    } screens[] = {{640, 480}, {800, 600}, {1024, 768}, {1920, 1080}};
+    } screens[] = {{640, 480}, {800, 600}, {1024, 768}, {1920, 1080}, {1280, 1024}, {1280, 720}};
     // From the start of a game to a close look at a corner, and between waves.
     const float cameras[][3] = {
         {0.f, 0.f, -52.37f}, {0.f, 0.f, -12.37f}, {3.1f, -2.4f, -8.659f}, {-6.5f, 4.25f, -37.11f}};
@@ -63,12 +63,50 @@ TEST(Projection, AimPointIsWhereTheDriversUnprojectionPutsIt) {
                     mouse_y = py;
                     update_aim_point();
                     double x, y;
-                    driver_aim(s.width, s.height, cam, px, py, &x, &y);
+                    driver_aim(cam, px, py, &x, &y);
                     EXPECT_NEAR(aim_x, x, 1e-4) << s.width << "x" << s.height << " pointer " << px << "," << py;
                     EXPECT_NEAR(aim_y, y, 1e-4) << s.width << "x" << s.height << " pointer " << px << "," << py;
                 }
         }
     glViewport(0, 0, 800, 600);
+}
+
+// The camera frames the arena for a 4:3 window: what such a window shows of
+// the arena plane stays in view on a screen of any other shape (wider ones
+// show more at the sides, narrower ones more above and below).
+TEST(Projection, WhatA4By3WindowShowsStaysInViewAtEveryShape) {
+    const float cameras[][3] = {
+        {0.f, 0.f, -12.37f}, {2.1f, -1.6f, -12.37f}, {3.1f, -2.4f, -8.659f}};
+    struct screen {
+        int width, height;
+    } shapes[] = {{1920, 1080}, {1280, 720}, {1280, 1024}, {600, 800}, {640, 480}};
+    for (const auto &cam : cameras) {
+        gc.cam_x = cam[0];
+        gc.cam_y = cam[1];
+        gc.cam_z = cam[2];
+        screen_width = 800;
+        screen_height = 600;
+        std::vector<vec2> corners;
+        for (int px : {0, 799})
+            for (int py : {0, 599}) {
+                mouse_x = px;
+                mouse_y = py;
+                update_aim_point();
+                corners.push_back({aim_x, aim_y});
+            }
+        for (const screen &s : shapes) {
+            screen_width = s.width;
+            screen_height = s.height;
+            for (const vec2 &c : corners) {
+                double wx, wy;
+                ASSERT_TRUE(camera_window_position(c, &wx, &wy));
+                EXPECT_GE(wx, -0.01) << s.width << "x" << s.height;
+                EXPECT_LE(wx, s.width + 0.01) << s.width << "x" << s.height;
+                EXPECT_GE(wy, -0.01) << s.width << "x" << s.height;
+                EXPECT_LE(wy, s.height + 0.01) << s.width << "x" << s.height;
+            }
+        }
+    }
 }
 
 TEST(Projection, ProjectingAPointFindsItsPixelAgain) {

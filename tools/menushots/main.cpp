@@ -1,11 +1,15 @@
-// menushots ROOT OUT_DIR: drives the game from ROOT (the folder holding data/)
+// menushots ROOT OUT_DIR [WIDTH HEIGHT [full]]: drives the game from ROOT (the folder holding data/)
 // through its front end and saves the window as a PNG in OUT_DIR at each
 // moment worth looking at: the intro, the main menu with its table sliding in
 // and settled, the options with a key capture and a pending display change,
 // the pause menu over a game, the name entry after a high score, and the
-// credits. Needs an X display (xvfb-run works).
+// credits. The window is 800 x 600 unless WIDTH and HEIGHT name another mode
+// of the screen's (or a classic one), full screen with "full". Needs an X
+// display (xvfb-run works).
 #include "app/driver.h"
+#include "core/display.h"
 #include "core/keys.h"
+#include "core/options.h"
 #include "core/game_state.h"
 #include "common/shots.h"
 #include "simulation/game/in_game.h"
@@ -15,6 +19,7 @@
 
 #include <SDL/SDL.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -47,12 +52,19 @@ void choose(menu *root, const char *text) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: menushots ROOT OUT_DIR\n");
+    const bool sized = argc == 5 || (argc == 6 && std::strcmp(argv[5], "full") == 0);
+    if (argc != 3 && !sized) {
+        std::fprintf(stderr, "usage: menushots ROOT OUT_DIR [WIDTH HEIGHT [full]]\n");
         return 2;
     }
     out_dir = argv[2];
-    driver_start(argv[1], nullptr, DRIVER_WINDOW);
+    options_record forced{};
+    options_set_defaults(&forced);
+    forced.control_type = CONTROL_KEYBOARD;
+    forced.fullscreen_enabled = argc == 6 ? 1 : 0;
+    display_choose(&forced, sized ? display_size{std::atoi(argv[3]), std::atoi(argv[4])}
+                                   : display_size{800, 600});
+    driver_start(argv[1], &forced, DRIVER_WINDOW);
     driver_set_capture(1);
 
     enter_main_menu();

@@ -7,9 +7,13 @@
 //   - a busy stretch of a real game (SECONDS, 30 by default): the scripted
 //     pilot fighting the second and later waves of the first level through
 //     the deterministic driver, paced at the game's real tick rate, with
-//     music and every effect the game plays.
+//     music and every effect the game plays;
+//   - the music and the loudest effect again at the player's volumes 5 and
+//     0 (of 10), to measure the volume steps.
 // and prints the music's short-term loudness, each effect's loudness and how
-// far it stands over the music, and the peak of the game's mix. The output
+// far it stands over the music, the peak of the game's mix, and how far
+// below full volume the music and the effect sound at volumes 5 and 0 (5
+// steps of 3 dB, 15 dB, and silence). The output
 // is 32-bit float with OpenAL Soft's limiter off, so a mix that would clip
 // shows peaks above 0 dBFS instead of being squashed. The game stretch needs
 // an X display (xvfb-run works). The recordings are made in a scratch
@@ -45,6 +49,10 @@ constexpr int EFFECT_TAIL_MS = 2600; // the longest effect lasts 2 s
 constexpr int DEFAULT_GAME_SECONDS = 30;
 constexpr double LEAD_IN_SECONDS = 0.5; // device open before the first sound
 constexpr int GAME_START_WAVE = 1;      // the second wave: many foes at once
+constexpr int FULL_VOLUME = 10;
+// Measured at the player's volumes below full: the music and the loudest effect.
+constexpr int VOLUME_EFFECT = SOUND_EXPLOSION_SHIP;
+constexpr int VOLUMES_MEASURED[] = {5, 0};
 
 const char *const EFFECT_FILES[NUM_SOUNDS] = {
     "explosion-1.wav",      "explosion-2.wav", "shot-1.wav",    "shot-2.wav",        "shot-3.wav",
@@ -156,8 +164,9 @@ void open_audio(const std::string &root) {
     std::this_thread::sleep_for(std::chrono::duration<double>(LEAD_IN_SECONDS));
 }
 
-int child_music(const std::string &root) {
+int child_music(const std::string &root, int volume) {
     open_audio(root);
+    audio_set_volumes(volume, FULL_VOLUME);
     music_start();
     const auto start = std::chrono::steady_clock::now();
     for (int t = 1; t <= MUSIC_TICKS; t++) {
@@ -168,8 +177,9 @@ int child_music(const std::string &root) {
     return 0;
 }
 
-int child_effect(const std::string &root, int id) {
+int child_effect(const std::string &root, int id, int volume) {
     open_audio(root);
+    audio_set_volumes(FULL_VOLUME, volume);
     sound_play(id);
     std::this_thread::sleep_for(std::chrono::milliseconds(EFFECT_TAIL_MS));
     audio_shutdown();
@@ -236,10 +246,10 @@ int main(int argc, char **argv) {
     if (argc >= 5 && std::strcmp(argv[1], "--child") == 0) {
         use_wave_backend(argv[2]);
         const std::string what = argv[3], root = argv[4];
-        if (what == "music")
-            return child_music(root);
-        if (what == "effect" && argc == 6)
-            return child_effect(root, std::atoi(argv[5]));
+        if (what == "music" && argc == 6)
+            return child_music(root, std::atoi(argv[5]));
+        if (what == "effect" && argc == 7)
+            return child_effect(root, std::atoi(argv[5]), std::atoi(argv[6]));
         if (what == "game" && argc == 6)
             return child_game(root, std::atoi(argv[5]));
         return 2;
@@ -273,7 +283,7 @@ int main(int argc, char **argv) {
     const std::string scratch = folder.path, self = self_path();
 
     recording music;
-    if (!run_child(self, "music '" + root + "'", scratch + "/music.wav") ||
+    if (!run_child(self, "music '" + root + "' 10", scratch + "/music.wav") ||
         !read_wav(scratch + "/music.wav", &music))
         return fail("recording the music failed");
     skip_lead_in(&music);
@@ -281,15 +291,18 @@ int main(int argc, char **argv) {
     std::printf("music: short-term loudness %.1f LUFS (median of 3 s windows), peak %.1f dBFS\n\n",
                 music_lufs, loudness::peak_dbfs(music.channels));
 
+    recording effect_full;
     std::printf("%-22s %12s %12s %10s\n", "effect", "loudness", "over music", "peak");
     std::printf("%-22s %12s %12s %10s\n", "", "(LUFS, 100ms)", "(dB)", "(dBFS)");
     for (int id = 0; id < NUM_SOUNDS; id++) {
         const std::string out = scratch + "/effect-" + std::to_string(id) + ".wav";
         recording r;
-        if (!run_child(self, "effect '" + root + "' " + std::to_string(id), out) ||
+        if (!run_child(self, "effect '" + root + "' " + std::to_string(id) + " 10", out) ||
             !read_wav(out, &r))
             return fail(std::string("recording ") + EFFECT_FILES[id] + " failed");
         const double event = loudness::event(r.channels, r.rate);
+        if (id == VOLUME_EFFECT)
+            effect_full = r;
         std::printf("%-22s %12.1f %+12.1f %10.1f\n", EFFECT_FILES[id], event, event - music_lufs,
                     loudness::peak_dbfs(r.channels));
     }
@@ -313,6 +326,42 @@ int main(int argc, char **argv) {
                 loudness::median(loudness::windows(power, game.rate, 3.0)),
                 loudness::maximum(loudness::windows(power, game.rate, 3.0)),
                 loudness::maximum(loudness::windows(power, game.rate, 0.1)));
+
+    // The volumes: the same music and effect, turned down. The level under
+    // full volume is the difference in loudness (and in peak, which tells a
+    // gain from a change in what plays); silence has no sample above 0.
+    const double effect_full_lufs = loudness::event(effect_full.channels, effect_full.rate);
+    std::printf("\nvolumes (of %d), each step 3 dB: under full volume\n", FULL_VOLUME);
+    for (int volume : VOLUMES_MEASURED) {
+        const std::string v = std::to_string(volume);
+        recording m, e;
+        if (!run_child(self, "music '" + root + "' " + v, scratch + "/music-" + v + ".wav") ||
+            !read_wav(scratch + "/music-" + v + ".wav", &m))
+            return fail("recording the music at volume " + v + " failed");
+        skip_lead_in(&m);
+        if (!run_child(self, "effect '" + root + "' " + std::to_string(VOLUME_EFFECT) + " " + v,
+                       scratch + "/effect-" + v + ".wav") ||
+            !read_wav(scratch + "/effect-" + v + ".wav", &e))
+            return fail("recording the effect at volume " + v + " failed");
+        const auto describe = [](double full_lufs, double lufs, double full_peak, double peak) {
+            char text[96];
+            if (peak <= loudness::SILENCE_LUFS)
+                std::snprintf(text, sizeof text, "silent (no sample above 0)");
+            else
+                std::snprintf(text, sizeof text, "%.2f dB (peak %.2f dB)", lufs - full_lufs,
+                              peak - full_peak);
+            return std::string(text);
+        };
+        std::printf("  volume %2d: music %s, %s %s\n", volume,
+                    describe(music_lufs, loudness::short_term(m.channels, m.rate),
+                             loudness::peak_dbfs(music.channels), loudness::peak_dbfs(m.channels))
+                        .c_str(),
+                    EFFECT_FILES[VOLUME_EFFECT],
+                    describe(effect_full_lufs, loudness::event(e.channels, e.rate),
+                             loudness::peak_dbfs(effect_full.channels),
+                             loudness::peak_dbfs(e.channels))
+                        .c_str());
+    }
     if (folder.keep)
         std::printf("\nrecordings kept in %s\n", scratch.c_str());
     return 0;

@@ -1,6 +1,7 @@
 // HUD items, drawn in order over the 3-D scene.
 #include "rendering/game/hud.h"
 
+#include "core/display.h"
 #include "core/settings.h"
 #include "rendering/gfx/display_draw.h"
 #include "rendering/gfx/gl_util.h"
@@ -29,6 +30,22 @@ constexpr float BANNER_TICKS = 80.f;
 
 int crosshair_texture = 0;
 
+// The HUD draws on the whole window in virtual units (display_push_window_screen):
+// its items keep to the window's corners and edges, and what belongs in the
+// middle keeps its place in the 800 x 600 screen centred in the window.
+// How far the window's right and bottom edges lie beyond the 800 x 600 screen's.
+float beyond_right() {
+    return display_units_width() - VIRTUAL_WIDTH;
+}
+float beyond_bottom() {
+    return display_units_height() - VIRTUAL_HEIGHT;
+}
+
+// Moves the drawing onto the 800 x 600 screen centred in the window.
+void to_centred_screen() {
+    glTranslatef(beyond_right() * 0.5f, beyond_bottom() * 0.5f, 0.f);
+}
+
 float text_width(font_render_info *font, const char *text) {
     return static_cast<float>(font_text_width(font, "%s", text));
 }
@@ -53,7 +70,7 @@ void draw_wave_time() {
     const int w0 = digit_widths[0];
     glPushMatrix();
     glLoadIdentity();
-    glTranslatef(792.f - 3 * w0, 23.f, 0.f);
+    glTranslatef(792.f - 3 * w0 + beyond_right(), 23.f, 0.f);
     if (hurrying()) {
         const float v = 0.4f + 0.6f * (0.5f + std::sin(0.2f * gc.tics));
         glColor3f(1.f, v, v);
@@ -72,6 +89,7 @@ void draw_hurry_up() {
         return;
     glPushMatrix();
     glLoadIdentity();
+    to_centred_screen();
     glTranslatef(400.f - 0.6f * text_width(font_medium, "HURRY UP!"), 150.f, 0.f);
     glColor4f(1.f, 0.f, 0.f, 0.5f);
     font_draw_text(font_medium, 0, 0, 1.2f, "HURRY UP!");
@@ -125,7 +143,7 @@ void draw_wave_map() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glLineWidth(1.5f);
     glPushMatrix();
-    glTranslatef(20.f, 540.f, 0.f);
+    glTranslatef(20.f, 540.f + beyond_bottom(), 0.f);
     glScalef(3.5f, 3.5f, 1.f);
     const level *lvl = levels[gc.cur_level];
     for (int i = 0; i < lvl->num_waves; i++) {
@@ -161,28 +179,35 @@ float banner_slide(float a, float b) {
 
 void draw_get_ready() {
     glPushMatrix();
+    to_centred_screen();
+    // The banners slide in from beyond the window's left edge and out beyond its right.
+    const float reach = display_units_width() / VIRTUAL_WIDTH;
     char text[64];
     if (gc.cur_wave == 0) {
         std::snprintf(text, sizeof text, "LEVEL %d", gc.cur_level + 1);
         const int w = static_cast<int>(1.6f * text_width(font_big, text));
         glColor3f(1.f, 1.f, 1.f);
-        font_draw_text(font_big, static_cast<int>(400 - w / 2 + 600 * banner_slide(16.8f, 4.8f)), 300,
+        font_draw_text(font_big,
+                       static_cast<int>(400 - w / 2 + 600 * reach * banner_slide(16.8f, 4.8f)), 300,
                        1.6f, "%s", text);
     }
     std::snprintf(text, sizeof text, "Wave %d / %d", gc.cur_level + 1, gc.cur_wave + 1);
     glColor3f(1.f, 1.f, 1.f);
     font_draw_text(font_big,
-                   static_cast<int>(400 - text_width(font_big, text) / 2 + 800 * banner_slide(19.2f, 7.2f)),
+                   static_cast<int>(400 - text_width(font_big, text) / 2 +
+                                    800 * reach * banner_slide(19.2f, 7.2f)),
                    402, 1.f, "%s", text);
     glColor4f(1.f, 0.6f, 0.2f, 1.f);
     font_draw_text(font_medium,
                    static_cast<int>(400 - text_width(font_medium, "get ready!") / 2 +
-                                    1200 * banner_slide(19.2f, 9.6f)),
+                                    1200 * reach * banner_slide(19.2f, 9.6f)),
                    450, 1.f, "get ready!");
     glPopMatrix();
 }
 
 void draw_powerup_timers() {
+    glPushMatrix();
+    glTranslatef(beyond_right(), beyond_bottom(), 0.f);
     glColor3f(1.f, 1.f, 1.f);
     float y = 580.f;
     for (int k = 0; k < NUM_POWERUP_KINDS; k++) {
@@ -214,6 +239,7 @@ void draw_powerup_timers() {
         glPopAttrib();
         y -= 15.f;
     }
+    glPopMatrix();
 }
 
 void draw_in_game_messages() {
@@ -221,8 +247,11 @@ void draw_in_game_messages() {
         char text[32];
         std::snprintf(text, sizeof text, "x%d MULTIPLIER", gc.multiplier);
         glColor4f(1.f, 1.f, 1.f, 0.5f);
+        glPushMatrix();
+        to_centred_screen();
         font_draw_text(font_medium, static_cast<int>(400 - text_width(font_medium, text) * 1.2f / 2), 450,
                        1.2f, "%s", text);
+        glPopMatrix();
     }
     if (gc.combo_display_tics > 0) {
         if ((gc.combo_display_tics / 5) % 2 == 1) {
@@ -246,6 +275,8 @@ void draw_wave_cleared() {
     const float l = cleared ? t : t + WAVE_CLEARED_TICKS;
     const float s = l * 4.f / 120.f + 0.5f;
     char text[48];
+    glPushMatrix();
+    to_centred_screen();
     std::snprintf(text, sizeof text, "wave %d cleared", gc.cur_wave + 1);
     glColor4f(a, 0.6f * a, 0.2f * a, a);
     font_draw_text(font_medium, static_cast<int>(400 - static_cast<int>(s * text_width(font_medium, text)) / 2),
@@ -256,8 +287,10 @@ void draw_wave_cleared() {
         font_draw_text(font_medium, static_cast<int>((800 - text_width(font_medium, text)) * 0.5f), 450, 1.f,
                        "%s", text);
     }
+    glPopMatrix();
 }
 
+// On the virtual screen: the statistics tables keep their 800 x 600 layout, centred.
 void draw_tables() {
     const float t = static_cast<float>(inner_state.tics);
     switch (inner_state.state) {
@@ -298,8 +331,7 @@ void draw_state_items() {
         draw_wave_cleared();
         break;
     default:
-        draw_tables();
-        break;
+        break; // the statistics tables, drawn on the virtual screen
     }
 }
 
@@ -329,7 +361,7 @@ float hud_map_turn(float turn) { return turn >= 180.f ? turn - 180.f : turn; }
 
 void hud_draw() {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
-    display_push_virtual_screen();
+    display_push_window_screen();
     glColor3f(1.f, 1.f, 1.f);
 
     draw_score();
@@ -338,8 +370,11 @@ void hud_draw() {
     draw_reserve_ships();
     draw_wave_map();
     draw_state_items();
-    draw_serializing();
+    display_pop_virtual_screen();
 
+    display_push_virtual_screen();
+    draw_tables();
+    draw_serializing();
     display_pop_virtual_screen();
     glPopAttrib();
 }

@@ -1,4 +1,5 @@
-// The window's perspective projection and the virtual screen's orthographic one.
+// The window's perspective projection and the orthographic ones of the
+// virtual screen and of the whole window.
 #include "rendering/gfx/display_draw.h"
 
 #include "core/display.h"
@@ -6,23 +7,37 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+namespace {
+
+void push_ortho(double left, double right, double bottom, double top) {
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(left, right, bottom, top, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+}
+
+} // namespace
+
 void setup_projection() {
     glViewport(0, 0, screen_width, screen_height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(VIEW_FIELD_OF_VIEW, static_cast<double>(screen_width) / screen_height, VIEW_NEAR,
-                   VIEW_FAR);
+    gluPerspective(display_field_of_view(), static_cast<double>(screen_width) / screen_height,
+                   VIEW_NEAR, VIEW_FAR);
     glMatrixMode(GL_MODELVIEW);
 }
 
 void display_push_virtual_screen() {
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, VIRTUAL_WIDTH, VIRTUAL_HEIGHT, 0.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    const double margin_x = (display_units_width() - VIRTUAL_WIDTH) * 0.5;
+    const double margin_y = (display_units_height() - VIRTUAL_HEIGHT) * 0.5;
+    push_ortho(-margin_x, VIRTUAL_WIDTH + margin_x, VIRTUAL_HEIGHT + margin_y, -margin_y);
+}
+
+void display_push_window_screen() {
+    push_ortho(0.0, display_units_width(), display_units_height(), 0.0);
 }
 
 void display_pop_virtual_screen() {

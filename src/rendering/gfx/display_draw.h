@@ -1,11 +1,19 @@
-// The window's projections: the 3-D perspective of the whole window and the
-// virtual 800 x 600 screen the 2-D screens and menus draw on.
+// The window's projections: the 3-D perspective of the whole window, the
+// virtual 800 x 600 screen the 2-D screens and menus draw on, and the HUD's
+// screen, which reaches the window's edges.
 #pragma once
 
-// Viewport and a 45-degree perspective projection for the window; leaves the modelview matrix selected.
+// Viewport and the perspective projection for the window (45 degrees
+// vertically, more on a screen narrower than 4:3); leaves the modelview
+// matrix selected.
 void setup_projection();
-// Pushes both matrices and loads the virtual screen's orthographic projection
-// and an identity modelview; leaves the modelview matrix selected.
+// Pushes both matrices and loads the virtual screen's orthographic
+// projection (800 x 600 scaled to fit the window and centred in it) and an
+// identity modelview; leaves the modelview matrix selected.
 void display_push_virtual_screen();
-// Pops what display_push_virtual_screen pushed; leaves the modelview matrix selected.
+// The same for the whole window in virtual units, 0 to display_units_width()
+// across and 0 to display_units_height() down: what the HUD draws on to keep
+// to the window's corners.
+void display_push_window_screen();
+// Pops what either push left; leaves the modelview matrix selected.
 void display_pop_virtual_screen();

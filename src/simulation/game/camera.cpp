@@ -33,7 +33,7 @@ struct view {
 view current_view() {
     return {{0, 0, screen_width, screen_height},
             projection_translation(gc.cam_x, gc.cam_y, gc.cam_z),
-            projection_perspective(VIEW_FIELD_OF_VIEW,
+            projection_perspective(display_field_of_view(),
                                    static_cast<double>(screen_width) / screen_height, VIEW_NEAR,
                                    VIEW_FAR)};
 }

@@ -1,16 +1,18 @@
 // The options menus under the main and the pause menu: control type, key and
-// pad capture, and the display settings with "Apply Changes".
+// pad capture, the display settings with "Apply Changes", and the volumes.
 #include "states_support.h"
 
 #include "core/keys.h"
 #include "core/display.h"
 #include "app/driver.h"
+#include "audio/audio.h"
 #include "core/game_state.h"
 #include "core/options.h"
 #include "ui/front_end.h"
 #include "ui/menu.h"
 #include "ui/options_menu.h"
 
+#include <AL/al.h>
 #include <SDL/SDL.h>
 #include <algorithm>
 
@@ -32,6 +34,9 @@ class OptionsMenu : public ::testing::Test {
             options.pad_sticks[i] = saved.pad_sticks[i];
         }
         options.water_detail = saved.water_detail;
+        options.music_volume = saved.music_volume;
+        options.effects_volume = saved.effects_volume;
+        audio_set_volumes(options.music_volume, options.effects_volume);
     }
 
     menu *open(menu *root, const char *submenu) {
@@ -95,8 +100,8 @@ TEST_F(OptionsMenu, TheTreeUnderBothMenus) {
         const menu_item *options_row = item_named(root, "Options");
         ASSERT_NE(options_row, nullptr);
         const menu *m = options_row->submenu;
-        EXPECT_EQ(row_texts(m),
-                  (std::vector<std::string>{"Options", "", "Controls", "Display", "", "Go Back"}));
+        EXPECT_EQ(row_texts(m), (std::vector<std::string>{"Options", "", "Controls", "Display",
+                                                          "Sound", "", "Go Back"}));
         EXPECT_EQ(row_texts(item_named(m, "Controls")->submenu),
                   (std::vector<std::string>{
                       "Control Options", "", "Type:", "",
@@ -106,6 +111,9 @@ TEST_F(OptionsMenu, TheTreeUnderBothMenus) {
                   (std::vector<std::string>{"Display Options", "", "Water Detail:", "",
                                             "Display Resolution:", "Display mode:", "",
                                             "Apply Changes", "", "Go Back"}));
+        EXPECT_EQ(row_texts(item_named(m, "Sound")->submenu),
+                  (std::vector<std::string>{"Sound Options", "", "Music Volume", "Effects Volume",
+                                            "", "Go Back"}));
         EXPECT_FLOAT_EQ(item_named(m, "Controls")->submenu->scale, 0.8f);
     }
     // One copy each.
@@ -113,7 +121,19 @@ TEST_F(OptionsMenu, TheTreeUnderBothMenus) {
               item_named(pause_menu, "Options")->submenu);
 }
 
+// The screen's own modes as SDL might list them on a wide desktop, offered
+// beside the classic three for the length of a test.
+struct wide_screen_modes {
+    std::vector<display_size> before = display_modes();
+    display_size desktop = display_desktop_size();
+    wide_screen_modes() {
+        display_set_screen({{1920, 1080}, {1280, 720}, {800, 600}, {320, 200}}, {1920, 1080});
+    }
+    ~wide_screen_modes() { display_set_screen(before, desktop); }
+};
+
 TEST_F(OptionsMenu, ApplyChangesAppearsAfterAChangeAndGoesAfterANoOpCycle) {
+    wide_screen_modes modes;
     menu *display = open(main_menu, "Display");
     menu_item *apply = item_named(display, "Apply Changes");
     EXPECT_EQ(apply->enabled, 0);
@@ -121,7 +141,7 @@ TEST_F(OptionsMenu, ApplyChangesAppearsAfterAChangeAndGoesAfterANoOpCycle) {
     EXPECT_EQ(value_of(display, "Display mode:"), "Windowed");
 
     ASSERT_TRUE(select_row(main_menu, "Display Resolution:"));
-    const char *cycle[3] = {"1024 x 768", "640 x 480", "800 x 600"};
+    const char *cycle[] = {"1024 x 768", "1280 x 720", "1920 x 1080", "640 x 480", "800 x 600"};
     for (const char *expected : cycle) {
         tap(KEY_RETURN);
         EXPECT_EQ(value_of(display, "Display Resolution:"), expected);
@@ -136,6 +156,138 @@ TEST_F(OptionsMenu, ApplyChangesAppearsAfterAChangeAndGoesAfterANoOpCycle) {
     EXPECT_EQ(display->selected, item_named(display, "Go Back"));
     tap(KEY_RETURN);
     EXPECT_EQ(menu_innermost(main_menu), item_named(main_menu, "Options")->submenu);
+}
+
+// Left and Right step through the modes and stop at either end; a wide one
+// applied opens a window of that size and is kept as a screen mode.
+TEST_F(OptionsMenu, LeftAndRightStepTheResolutionAndAWideModeApplies) {
+    wide_screen_modes modes;
+    menu *display = open(main_menu, "Display");
+    ASSERT_TRUE(select_row(main_menu, "Display Resolution:"));
+    tap(KEY_LEFT);
+    EXPECT_EQ(value_of(display, "Display Resolution:"), "640 x 480");
+    tap(KEY_LEFT);
+    EXPECT_EQ(value_of(display, "Display Resolution:"), "640 x 480");
+    for (int i = 0; i < 3; i++)
+        tap(KEY_RIGHT);
+    EXPECT_EQ(value_of(display, "Display Resolution:"), "1280 x 720");
+    EXPECT_EQ(display->selected, item_named(display, "Display Resolution:"));
+    ASSERT_TRUE(activate_row(main_menu, "Apply Changes"));
+    EXPECT_EQ(screen_width, 1280);
+    EXPECT_EQ(screen_height, 720);
+    EXPECT_EQ(options.resolution, -1);
+    EXPECT_EQ(options.mode_width, 1280);
+    EXPECT_EQ(options.mode_height, 720);
+
+    // And back to a classic one, kept as its old resolution number.
+    ASSERT_TRUE(select_row(main_menu, "Display Resolution:"));
+    tap(KEY_LEFT);
+    tap(KEY_LEFT);
+    EXPECT_EQ(value_of(display, "Display Resolution:"), "800 x 600");
+    ASSERT_TRUE(activate_row(main_menu, "Apply Changes"));
+    EXPECT_EQ(screen_width, 800);
+    EXPECT_EQ(options.resolution, 1);
+}
+
+// On a wide window the menus keep their 800 x 600 layout, scaled to the
+// window's height and centred, and the pointer finds their rows there: at
+// 1280 x 720 the layout spans window x 133 to 1147 at 1.2 pixels a unit.
+TEST_F(OptionsMenu, ThePointerFindsTheRowsOfTheCentredLayoutOnAWideWindow) {
+    wide_screen_modes modes;
+    open(main_menu, "Display");
+    ASSERT_TRUE(select_row(main_menu, "Display Resolution:"));
+    tap(KEY_RIGHT); // 1024 x 768
+    tap(KEY_RIGHT); // 1280 x 720
+    ASSERT_TRUE(activate_row(main_menu, "Apply Changes"));
+    ASSERT_EQ(screen_width, 1280);
+    ASSERT_EQ(screen_height, 720);
+    while (!menu_at_top(main_menu))
+        menu_go_back(menu_innermost(main_menu));
+
+    // "Credits", left-aligned at x 20 of the layout: 10 units into its row
+    // is window x (30 + 133.3) x 1.2 = 196.
+    const menu_item *credits = item_named(main_menu, "Credits");
+    const int y = static_cast<int>((row_top(main_menu, credits) + 18) * 1.2f);
+    move_pointer(196, y);
+    EXPECT_EQ(main_menu->selected, credits);
+    // Where a stretched layout would have put "Quit" (x 30 x 1.6) is left of the menu now.
+    const menu_item *quit = item_named(main_menu, "Quit");
+    move_pointer(48, static_cast<int>((row_top(main_menu, quit) + 18) * 1.2f));
+    EXPECT_EQ(main_menu->selected, credits);
+    move_pointer(196, static_cast<int>((row_top(main_menu, quit) + 18) * 1.2f));
+    EXPECT_EQ(main_menu->selected, quit);
+
+    ASSERT_TRUE(activate_row(main_menu, "Options"));
+    ASSERT_TRUE(activate_row(main_menu, "Display"));
+    ASSERT_TRUE(select_row(main_menu, "Display Resolution:"));
+    tap(KEY_LEFT);
+    tap(KEY_LEFT);
+    ASSERT_TRUE(activate_row(main_menu, "Apply Changes"));
+    EXPECT_EQ(screen_width, 800);
+}
+
+// Each volume steps by one with Left and Right, from 10 down to 0 and no
+// further, and taking the row turns it up, from 10 round to 0; the sources
+// play at once at 3 dB less per step.
+TEST_F(OptionsMenu, VolumesStepAndAreHeardAtOnce) {
+    ASSERT_TRUE(audio_device_open());
+    options.music_volume = options.effects_volume = 10;
+    audio_set_volumes(10, 10);
+    menu *sound = open(main_menu, "Sound");
+    EXPECT_EQ(value_of(sound, "Music Volume"), "10");
+    EXPECT_EQ(value_of(sound, "Effects Volume"), "10");
+    auto effect_gain = [] {
+        ALfloat gain = -1.f;
+        alGetSourcef(sound_source_name(SOUND_EXPLOSION_FOE, 2), AL_GAIN, &gain);
+        return gain;
+    };
+    EXPECT_FLOAT_EQ(effect_gain(), 1.f);
+
+    ASSERT_TRUE(select_row(main_menu, "Effects Volume"));
+    for (int i = 0; i < 5; i++)
+        tap(KEY_LEFT);
+    EXPECT_EQ(options.effects_volume, 5);
+    EXPECT_EQ(value_of(sound, "Effects Volume"), "5");
+    EXPECT_NEAR(effect_gain(), 0.1778f, 0.0001f); // -15 dB
+    EXPECT_EQ(options.music_volume, 10);
+    for (int i = 0; i < 7; i++)
+        tap(KEY_LEFT);
+    EXPECT_EQ(options.effects_volume, 0);
+    EXPECT_EQ(effect_gain(), 0.f);
+    tap(KEY_RIGHT);
+    EXPECT_EQ(options.effects_volume, 1);
+    EXPECT_NEAR(effect_gain(), 0.0447f, 0.0001f); // -27 dB
+
+    ASSERT_TRUE(select_row(main_menu, "Music Volume"));
+    tap(KEY_RIGHT); // already full
+    EXPECT_EQ(options.music_volume, 10);
+    tap(KEY_RETURN);
+    EXPECT_EQ(options.music_volume, 0);
+    EXPECT_EQ(music_gain(), 0.f);
+    tap(KEY_RETURN);
+    EXPECT_EQ(options.music_volume, 1);
+    EXPECT_EQ(sound->selected, item_named(sound, "Music Volume"));
+}
+
+// The music playing behind the pause menu follows its volume at once.
+TEST_F(OptionsMenu, TheMusicBehindThePauseMenuTurnsDownAtOnce) {
+    ASSERT_TRUE(audio_device_open());
+    options.music_volume = 10;
+    audio_set_volumes(10, options.effects_volume);
+    start_game();
+    ASSERT_TRUE(music_is_playing());
+    EXPECT_FLOAT_EQ(music_gain(), 1.f);
+    tap(KEY_ESCAPE);
+    ASSERT_EQ(current_state, &pause_state);
+    menu *sound = open(pause_menu, "Sound");
+    ASSERT_TRUE(select_row(pause_menu, "Music Volume"));
+    for (int i = 0; i < 2; i++)
+        tap(KEY_LEFT);
+    EXPECT_NEAR(music_gain(), 0.5012f, 0.0001f); // -6 dB
+    EXPECT_EQ(value_of(sound, "Music Volume"), "8");
+    while (!menu_at_top(pause_menu))
+        menu_go_back(menu_innermost(pause_menu));
+    enter_main_menu();
 }
 
 TEST_F(OptionsMenu, GoingBackWithoutApplyingDiscardsThePendingValues) {
