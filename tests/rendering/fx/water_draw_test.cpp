@@ -215,6 +215,8 @@ TEST(WaterDraw, EverythingTheSheetSamplesIsRenderedEachFrame) {
             make_ripples();
         else
             make_still();
+        // A target left by an earlier frame may be up to a tick behind.
+        water_target_forget();
         const frame_pixels fresh = draw_game_frame();
         spoil_target();
         water_target_forget();
