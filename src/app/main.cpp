@@ -32,6 +32,7 @@
 #include "rendering/game/hud.h"
 #include "rendering/game/motion.h"
 #include "rendering/gfx/display_draw.h"
+#include "rendering/gfx/frame_parts.h"
 #include "rendering/gfx/gl_util.h"
 #include "rendering/gfx/shader.h"
 #include "rendering/text/font_render.h"
@@ -48,6 +49,8 @@
 
 #include <GL/glew.h>
 #include <SDL/SDL.h>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -56,6 +59,9 @@ constexpr uint32_t RANDOM_SEED = 322419390u;
 constexpr const char *OPTIONS_FILE = "options.txt";
 constexpr const char *SETTINGS_FILE = "settings.txt";
 constexpr const char *CURSOR_FILE = "cursor.png";
+// Loading time a pass may add while the title fades in: with the title's own
+// drawing, a pass stays within its tick.
+constexpr uint32_t LOAD_BUDGET_PER_PASS_MS = 12;
 
 uint32_t last_tick_time = 0;
 bool options_forced = false;
@@ -134,47 +140,92 @@ void audio_start() {
 
 // Every module in its start-up order: what it needs to run, then what it
 // needs to be drawn. A later module may use what an earlier one loaded; a
-// headless start-up takes the first column only.
+// headless start-up takes the first column only. The game itself loads the
+// modules the title does not need (after_title) once its first frame is on
+// the screen, in the same order, while the title fades in: none of them
+// draws a random number, so the game's draws keep their order.
 struct module_start {
     void (*load)();
     void (*load_drawing)();
+    bool after_title;
 };
 
 const module_start MODULES[] = {
-    {font_metrics_load, font_atlases_load},
-    {nullptr, shader_programs_load},
-    {audio_start, nullptr},
-    {main_menu_init, main_menu_load_logo},
-    {pause_menu_init, nullptr},
-    {highscores_load, highscores_table_init},
-    {high_score_entry_init, high_score_entry_load_keys},
-    {levels_load, nullptr},
-    {game_check_start, nullptr},
-    {nullptr, arena_load},
-    {settings_check_foes, foes_load},
-    {ship_bind_settings, ship_load},
-    {settings_check_powerups, powerups_load},
-    {nullptr, hud_init},
-    {settings_check_missiles, missiles_load},
-    {nullptr, bombs_load},
-    {nullptr, laser_load},
-    {nullptr, particles_init},
-    {nullptr, explosions_init},
-    {nullptr, background_init},
-    {nullptr, water_init},
-    {bubbles_init, bubbles_build},
-    {demo_load, nullptr},
+    {font_metrics_load, font_atlases_load, false},
+    {nullptr, shader_programs_load, true},
+    {audio_start, nullptr, true},
+    {main_menu_init, main_menu_load_logo, false},
+    {pause_menu_init, nullptr, false},
+    {highscores_load, highscores_table_init, false},
+    {high_score_entry_init, high_score_entry_load_keys, false},
+    {levels_load, nullptr, false},
+    {game_check_start, nullptr, false},
+    {nullptr, arena_load, true},
+    {settings_check_foes, foes_load, true},
+    {ship_bind_settings, ship_load, true},
+    {settings_check_powerups, powerups_load, true},
+    {nullptr, hud_init, true},
+    {settings_check_missiles, missiles_load, true},
+    {nullptr, bombs_load, true},
+    {nullptr, laser_load, true},
+    {nullptr, particles_init, true},
+    {nullptr, explosions_init, true},
+    {nullptr, background_init, false},
+    {nullptr, water_init, true},
+    {bubbles_init, bubbles_build, false},
+    {demo_load, nullptr, true},
     // The credits have nothing to load.
-    {nullptr, set_cursor},
+    {nullptr, set_cursor, false},
 };
+constexpr int NUM_MODULES = static_cast<int>(sizeof MODULES / sizeof MODULES[0]);
 
-void load_modules(bool drawing) {
-    for (const module_start &m : MODULES) {
-        if (m.load)
-            m.load();
-        if (drawing && m.load_drawing)
-            m.load_drawing();
+// The next module whose loading waits for the title, NUM_MODULES when none does.
+int next_after_title = NUM_MODULES;
+
+void load_module(const module_start &m, bool drawing) {
+    if (m.load)
+        m.load();
+    if (drawing && m.load_drawing)
+        m.load_drawing();
+}
+
+void load_modules(bool drawing, bool title_first) {
+    next_after_title = NUM_MODULES;
+    for (int i = 0; i < NUM_MODULES; i++) {
+        if (title_first && MODULES[i].after_title) {
+            next_after_title = std::min(next_after_title, i);
+            continue;
+        }
+        load_module(MODULES[i], drawing);
     }
+}
+
+// Loads the modules that waited for the title, one after another, until the
+// budget is spent (at least one), or all of them.
+void load_after_title(uint32_t budget_ms) {
+    const uint32_t start = platform_sdl_ticks();
+    while (next_after_title < NUM_MODULES) {
+        load_module(MODULES[next_after_title], true);
+        do
+            next_after_title++;
+        while (next_after_title < NUM_MODULES && !MODULES[next_after_title].after_title);
+        if (platform_sdl_ticks() - start >= budget_ms)
+            break;
+    }
+}
+
+// Whether a key, a mouse button or a pad direction went down this pass:
+// input that can act, which needs every module loaded.
+bool input_can_act() {
+    if (pass_mouse.button_down || pass_mouse.button_up)
+        return true;
+    for (int key = 0; key < NUM_KEY_SYMBOLS; key++)
+        if (input_key_newly_pressed(key))
+            return true;
+    for (int bit = 0; bit < NUM_PAD_BITS; bit++)
+        if (input_pad_newly_set(bit))
+            return true;
+    return false;
 }
 
 // SDL 1.2 on top of SDL 2 can draw the window through a framebuffer object of
@@ -200,6 +251,7 @@ void set_base_gl_state() {
 
 void main_startup(const command_line_switches *switches, const options_record *forced_options,
                   startup_mode mode) {
+    const bool title_first = mode == STARTUP_TITLE_FIRST;
     data_folder_enter();
     input_init();
 
@@ -214,7 +266,7 @@ void main_startup(const command_line_switches *switches, const options_record *f
     if (switches)
         apply_switches(switches);
 
-    windowed = mode == STARTUP_WINDOW;
+    windowed = mode != STARTUP_HEADLESS;
     if (windowed) {
         platform_sdl_init();
         platform_sdl_install();
@@ -242,15 +294,22 @@ void main_startup(const command_line_switches *switches, const options_record *f
     }
     rand_seed(RANDOM_SEED);
 
-    load_modules(windowed);
+    load_modules(windowed, title_first);
 
     state_switches_wire();
     enter_main_menu();
     running = 1;
-    main_loop_start(windowed ? platform_sdl_ticks() : 0);
+    // The game's first pass ticks at once, without waiting a tick for its first frame.
+    main_loop_start(!windowed ? 0 : platform_sdl_ticks() - (title_first ? TICK_MS : 0));
+}
+
+void main_finish_loading() {
+    load_after_title(UINT32_MAX);
 }
 
 int main_shutdown() {
+    // A game closed while its title still fades in refuses a broken file all the same.
+    main_finish_loading();
     audio_shutdown();
     if (windowed) {
         background_release();
@@ -341,6 +400,8 @@ void main_pass(const main_loop_io *io) {
     if (axis_count > 0)
         input_read_pad(axes, axis_count);
 
+    if (next_after_title < NUM_MODULES && input_can_act())
+        main_finish_loading();
     dispatch_input();
     input_map_controls(&options);
 
@@ -358,6 +419,7 @@ void main_pass(const main_loop_io *io) {
             motion_before_tick();
         current_state->tick(current_state);
     }
+    frame_part_done(FRAME_PART_TICKS);
 
     if (!io->draw)
         return;
@@ -373,6 +435,7 @@ void main_pass(const main_loop_io *io) {
         yuv_capture_frame();
     const uint32_t swap_start = io->get_ticks();
     io->swap_buffers();
+    frame_part_done(FRAME_PART_SWAP);
     if (dump_frame)
         yuv_dump_frame();
     if (smooth && io->pace) {
@@ -398,8 +461,11 @@ int main_run(int argc, char **argv) {
     case COMMAND_LINE_RUN:
         break;
     }
-    main_startup(&switches, nullptr, STARTUP_WINDOW);
-    while (running)
+    main_startup(&switches, nullptr, STARTUP_TITLE_FIRST);
+    while (running) {
         main_pass(&sdl_loop_io);
+        // What waited for the title, a little in each pass while it fades in.
+        load_after_title(LOAD_BUDGET_PER_PASS_MS);
+    }
     return main_shutdown();
 }

@@ -49,9 +49,12 @@ bool main_smooth_motion();
 // One pass of the main loop: input, dispatch, control bits, ticks, draw.
 void main_pass(const main_loop_io *io);
 
-// How the game starts: in a window, or headless, every module's data loaded
-// but no window, no OpenGL and no SDL, for runs that only tick the world.
-enum startup_mode : int { STARTUP_WINDOW, STARTUP_HEADLESS };
+// How the game starts: in a window; headless, every module's data loaded
+// but no window, no OpenGL and no SDL, for runs that only tick the world; or
+// as the game itself does, in a window with only what the title needs loaded
+// before its first frame (the rest follows through main_finish_loading or
+// the passes of main_run).
+enum startup_mode : int { STARTUP_WINDOW, STARTUP_HEADLESS, STARTUP_TITLE_FIRST };
 
 // Start-up, from changing into the data folder to entering the main menu,
 // with the switches of the command line (none when null). With
@@ -59,6 +62,8 @@ enum startup_mode : int { STARTUP_WINDOW, STARTUP_HEADLESS };
 // neither it nor the high-score file is written at shutdown.
 void main_startup(const command_line_switches *switches, const options_record *forced_options,
                   startup_mode mode);
+// Loads every module still waiting for the title.
+void main_finish_loading();
 // Releases everything; writes the options and high-score files unless the
 // options were forced at start-up. Each file is saved on its own: one that
 // cannot be written is reported on standard error (the file and the system's

@@ -12,6 +12,7 @@
 #include "util/fatal.h"
 
 #include <SDL/SDL.h>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -59,6 +60,13 @@ const platform_calls SDL_CALLS = {sdl_set_video_mode, platform_sdl_ticks};
 } // namespace
 
 void platform_sdl_init() {
+    // sdl12-compat draws an OpenGL window into a framebuffer of its own and
+    // scales that onto the screen at every swap: a whole extra pass over the
+    // screen, which only a full screen of another size than the display's
+    // needs. It decides once, as SDL starts, so a game started in a window
+    // draws straight into it (a player's own setting of the variable wins).
+    if (!options.fullscreen_enabled)
+        setenv("SDL12COMPAT_OPENGL_SCALING", "0", 0);
     // OpenAL plays the sound; SDL's own audio is not needed, so a machine
     // without an SDL audio driver still runs the game.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) < 0 && SDL_Init(SDL_INIT_VIDEO) < 0)

@@ -2,6 +2,7 @@
 #include "app/state_switches.h"
 
 #include "app/demo.h"
+#include "app/main.h"
 #include "app/platform.h"
 #include "core/game_state.h"
 #include "rendering/game/in_game_draw.h"
@@ -28,6 +29,7 @@ void to_main_menu() {
 }
 
 void to_new_game() {
+    main_finish_loading();
     game_new();
     switch_to(&game_state);
 }
@@ -42,11 +44,13 @@ void to_high_score_entry() {
 }
 
 void to_demo() {
+    main_finish_loading();
     demo_enter();
     switch_to(&demo_state);
 }
 
 void to_credits() {
+    main_finish_loading();
     credits_enter();
     switch_to(&credits_state);
 }

@@ -76,8 +76,8 @@ press Down   # Display
 press Return # Display: Water Detail selected
 press Down   # Smooth Motion
 press Down   # Display Resolution
-press Return # 864 x 486, a mode of the 1024 x 768 screen's own
-press Return # 1024 x 768
+press Return # 1024 x 768: a game started in a window offers the screen's
+             # real modes (this one's only) beside 640 x 480 and 800 x 600
 press Down   # Display mode
 press Down   # Apply Changes
 press Return

@@ -1,24 +1,29 @@
 // framebench ROOT [FRAMES]: the cost of drawing real in-game frames. Drives
-// the game from ROOT (the folder holding data/) into a wave in play and, for
-// each water detail and each way of filling the water's texture (framebuffer
-// object, copy from the back buffer), times FRAMES passes of one tick each
-// with drawing on: the tick, the whole frame (backdrop with tube and bubbles
-// twice, water, arena, ship, HUD), the swap and glFinish, so the renderer
-// has really finished. Prints the median and the 99th percentile in
-// milliseconds, the processor time all the program's threads spent per
-// frame (the renderer's own threads included; unlike the wall clock it hardly
-// depends on what else the machine is doing), and the operator-new calls made
-// per frame (a frame should make none). Until the ship steers itself, a stand-in moves it in a
-// circle and disturbs the water as its movement does. Run it under Xvfb with
-// LIBGL_ALWAYS_SOFTWARE=1 for the software renderer.
+// the game from ROOT (the folder holding data/) into a wave in play and
+// compares every water detail with each way of filling the water's texture
+// (framebuffer object, copy from the back buffer). The configurations take
+// turns in short blocks of frames, round after round, so every row sees the
+// same stretch of play and the same load on the machine. Each block times
+// its frames whole (one tick and its frame: backdrop, water, arena, ship,
+// HUD, the swap, then glFinish so the renderer has really finished) and
+// then, in as many more frames, each part of the frame on its own, the
+// renderer finished at every part's end (so those frames run slower than
+// the whole ones). Prints the median and the 99th percentile in
+// milliseconds of the whole frame and of each part, the processor time all
+// the program's threads spent per frame (the renderer's own threads
+// included; unlike the wall clock it hardly depends on what else the
+// machine is doing), the operator-new calls per frame (a frame should make
+// none), and the load average before and after. Until the ship steers
+// itself, a stand-in moves it in a circle and disturbs the water as its
+// movement does. Run it under Xvfb with LIBGL_ALWAYS_SOFTWARE=1 for the
+// software renderer.
 #include "app/driver.h"
 #include "core/game_state.h"
 #include "core/options.h"
 #include "common/bench.h"
 #include "common/stand_in_pilot.h"
 #include "core/settings.h"
-#include "simulation/entities/ship.h"
-#include "simulation/fx/water.h"
+#include "rendering/gfx/frame_parts.h"
 #include "simulation/game/in_game.h"
 #include "rendering/fx/water_draw.h"
 
@@ -26,7 +31,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -37,21 +41,27 @@ namespace {
 
 std::atomic<long> new_calls{0};
 
+using clock_type = std::chrono::steady_clock;
+
 constexpr int WARM_UP_FRAMES = 30;
-constexpr int DEFAULT_FRAMES = 300;
+constexpr int DEFAULT_FRAMES = 240;
+constexpr int BLOCK_FRAMES = 8;       // frames of a configuration in a row, each way of timing
+constexpr int SETTLE_FRAMES = 2;      // untimed after a change of configuration
 constexpr int WAVE_TIMER_HELD = 1000; // ticks: keeps the wave from running out during the runs
+constexpr const char *DETAIL_NAMES[] = {"LOW", "MEDIUM", "HIGH"};
+constexpr const char *PART_NAMES[FRAME_PARTS] = {
+    "tick", "backdrop into texture", "backdrop on screen", "water sheet", "entities", "HUD",
+    "swap"};
+
+struct configuration {
+    int detail, fbo;
+    std::vector<double> frame_ms, cpu_ms, part_ms[FRAME_PARTS];
+    long news = 0;
+};
 
 int path_tick = 0;
-
-void move_ship() {
-    stand_in_pilot_step(path_tick++);
-}
-
-struct result {
-    double median_ms, p99_ms;
-    double cpu_median_ms;
-    double news_per_frame;
-};
+clock_type::time_point part_start;
+double part_times[FRAME_PARTS];
 
 double cpu_ms() {
     timespec t;
@@ -59,39 +69,102 @@ double cpu_ms() {
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-void print_load() {
-    double load[3];
-    if (getloadavg(load, 3) == 3)
-        std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+double ms_between(clock_type::time_point a, clock_type::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-result run(int detail, int fbo, int frames) {
+void print_load(const char *when) {
+    double load[3];
+    if (getloadavg(load, 3) == 3)
+        std::printf("load average %s: %.2f %.2f %.2f\n", when, load[0], load[1], load[2]);
+}
+
+// The renderer finishes what it was given, and the part takes the time since the last mark.
+void time_part(frame_part finished) {
+    glFinish();
+    const auto now = clock_type::now();
+    part_times[finished] += ms_between(part_start, now);
+    part_start = now;
+}
+
+void choose(const configuration &c) {
     water_release();
-    options.water_detail = detail;
-    options.general->has_fbo = fbo;
+    options.water_detail = c.detail;
+    options.general->has_fbo = c.fbo;
     water_init();
-    std::vector<double> times, cpu_times;
-    times.reserve(frames);
-    cpu_times.reserve(frames);
-    long news = 0;
-    for (int i = 0; i < WARM_UP_FRAMES + frames; i++) {
-        gc.wave_timer = WAVE_TIMER_HELD;
-        move_ship();
-        const long before = new_calls.load();
-        const double cpu_start = cpu_ms();
-        const auto start = std::chrono::steady_clock::now();
-        driver_pass(1);
-        glFinish();
-        const auto end = std::chrono::steady_clock::now();
-        const double cpu_end = cpu_ms();
-        if (i < WARM_UP_FRAMES)
-            continue;
-        news += new_calls.load() - before;
-        times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-        cpu_times.push_back(cpu_end - cpu_start);
+}
+
+void step() {
+    gc.wave_timer = WAVE_TIMER_HELD;
+    stand_in_pilot_step(path_tick++);
+}
+
+void whole_frame(configuration *c, bool counted) {
+    step();
+    const long before = new_calls.load();
+    const double cpu_start = cpu_ms();
+    const auto start = clock_type::now();
+    driver_pass(1);
+    glFinish();
+    const auto end = clock_type::now();
+    const double cpu_end = cpu_ms();
+    if (!counted)
+        return;
+    c->news += new_calls.load() - before;
+    c->frame_ms.push_back(ms_between(start, end));
+    c->cpu_ms.push_back(cpu_end - cpu_start);
+}
+
+void parted_frame(configuration *c) {
+    step();
+    std::fill(part_times, part_times + FRAME_PARTS, 0.);
+    glFinish();
+    frame_parts_observe(time_part);
+    part_start = clock_type::now();
+    driver_pass(1);
+    frame_parts_observe(nullptr);
+    for (int p = 0; p < FRAME_PARTS; p++)
+        c->part_ms[p].push_back(part_times[p]);
+}
+
+// One block: the configuration's turn in a round.
+void block(configuration *c, int frames) {
+    choose(*c);
+    for (int i = 0; i < SETTLE_FRAMES; i++)
+        whole_frame(c, false);
+    for (int i = 0; i < frames; i++)
+        whole_frame(c, true);
+    for (int i = 0; i < frames; i++)
+        parted_frame(c);
+}
+
+const char *path_name(int fbo) {
+    return fbo ? "framebuffer object" : "copy from back buffer";
+}
+
+void print_results(const std::vector<configuration> &configs) {
+    std::printf("| water detail | texture path | median ms | p99 ms | processor ms (median) | new "
+                "per frame |\n|---|---|---|---|---|---|\n");
+    for (const configuration &c : configs)
+        std::printf("| %s | %s | %.2f | %.2f | %.2f | %.2f |\n", DETAIL_NAMES[c.detail],
+                    path_name(c.fbo), bench_percentile(c.frame_ms, 0.5),
+                    bench_percentile(c.frame_ms, 0.99), bench_percentile(c.cpu_ms, 0.5),
+                    static_cast<double>(c.news) / static_cast<double>(c.frame_ms.size()));
+    std::printf("\nparts of the frame, each finished by the renderer: median / p99 ms\n\n| water "
+                "detail | texture path |");
+    for (const char *name : PART_NAMES)
+        std::printf(" %s |", name);
+    std::printf("\n|---|---|");
+    for (int p = 0; p < FRAME_PARTS; p++)
+        std::printf("---|");
+    std::printf("\n");
+    for (const configuration &c : configs) {
+        std::printf("| %s | %s |", DETAIL_NAMES[c.detail], path_name(c.fbo));
+        for (const std::vector<double> &times : c.part_ms)
+            std::printf(" %.2f / %.2f |", bench_percentile(times, 0.5),
+                        bench_percentile(times, 0.99));
+        std::printf("\n");
     }
-    return {bench_percentile(times, 0.5), bench_percentile(times, 0.99), bench_percentile(cpu_times, 0.5),
-            static_cast<double>(news) / frames};
 }
 
 } // namespace
@@ -121,10 +194,15 @@ int main(int argc, char **argv) {
         return 2;
     }
     driver_start(argv[1], nullptr, DRIVER_WINDOW);
-    const int has_fbo = options.general->has_fbo;
+    std::vector<configuration> configs;
+    for (int fbo = options.general->has_fbo; fbo >= 0; fbo--)
+        for (int detail = 2; detail >= 0; detail--)
+            configs.push_back({detail, fbo, {}, {}, {}, 0});
+    const int rounds = (frames + BLOCK_FRAMES - 1) / BLOCK_FRAMES;
     std::printf("renderer: %s\n", reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
-    std::printf("window 800 x 600, %d frames per row after %d to warm up\n\n", frames,
-                WARM_UP_FRAMES);
+    std::printf("window 800 x 600; %d rounds, in each every configuration in turn for %d frames "
+                "timed whole and %d timed by parts, after %d to warm up\n",
+                rounds, BLOCK_FRAMES, BLOCK_FRAMES, WARM_UP_FRAMES);
 
     start_game();
     while (inner_state.state != IS_IN_GAME)
@@ -132,24 +210,20 @@ int main(int argc, char **argv) {
     driver_set_drawing(1);
     // The renderer compiles code for each new drawing state the first time it
     // meets it; a run through every configuration first keeps that out of the figures.
-    for (int fbo = has_fbo; fbo >= 0; fbo--)
-        for (int detail = 2; detail >= 0; detail--)
-            run(detail, fbo, WARM_UP_FRAMES);
+    for (configuration &c : configs) {
+        choose(c);
+        for (int i = 0; i < WARM_UP_FRAMES; i++)
+            whole_frame(&c, false);
+    }
 
-    static const char *detail_names[] = {"LOW", "MEDIUM", "HIGH"};
-    print_load();
-    std::printf("| water detail | texture path | median ms | p99 ms | processor ms (median) | new "
-                "per frame |\n");
-    std::printf("|---|---|---|---|---|---|\n");
-    for (int fbo = has_fbo; fbo >= 0; fbo--)
-        for (int detail = 2; detail >= 0; detail--) {
-            const result r = run(detail, fbo, frames);
-            std::printf("| %s | %s | %.2f | %.2f | %.2f | %.2f |\n", detail_names[detail],
-                        fbo ? "framebuffer object" : "copy from back buffer", r.median_ms, r.p99_ms,
-                        r.cpu_median_ms, r.news_per_frame);
-            std::fflush(stdout);
-        }
-    print_load();
+    print_load("before");
+    for (int r = 0; r < rounds; r++)
+        // Each round starts with another configuration, so none always follows the same one.
+        for (size_t k = 0; k < configs.size(); k++)
+            block(&configs[(r + k) % configs.size()], BLOCK_FRAMES);
+    print_load("after");
+    std::printf("\n");
+    print_results(configs);
     driver_stop();
     return 0;
 }

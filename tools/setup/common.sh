@@ -11,12 +11,13 @@ BUILD_PACKAGES=(
 
 # What the test suite needs on top: a real X server with Mesa's software
 # renderer, input injection, window captures (ImageMagick's import) for the
-# black-box tests, Xlib's headers for the tool that reads the game's window,
+# black-box tests, Xlib's headers for the tool that reads the game's window
+# (and, with the shared-memory extension's, for startbench's picture watch),
 # the font the art generator rasterises, and for the installation tests the
 # desktop entry and AppStream validators, man to render the manual page and
 # dpkg-shlibdeps for the package's dependencies.
 TEST_PACKAGES=(
-  libgtest-dev xvfb xauth xdotool x11-utils libgl1-mesa-dri libx11-dev
+  libgtest-dev xvfb xauth xdotool x11-utils libgl1-mesa-dri libx11-dev libxext-dev
   fonts-play imagemagick
   desktop-file-utils appstream man-db dpkg-dev
 )

@@ -243,7 +243,9 @@ void background_init() {
         skybox_texture = texture_load_png("bg.png");
     if (!halo_texture) {
         halo_texture = texture_load_png("halo.png");
-        build_halo_strip(halo_clear_radius(texture_image(halo_texture)));
+        image *halo = texture_picture(halo_texture);
+        build_halo_strip(halo_clear_radius(halo));
+        image_free(halo);
     }
     if (!sphere_texture)
         sphere_texture = texture_load_png("sphere-texture.png");

@@ -7,6 +7,7 @@
 #include "core/options.h"
 #include "core/settings.h"
 #include "rendering/gfx/gl_util.h"
+#include "rendering/gfx/visible_area.h"
 #include "simulation/fx/bubbles.h"
 #include "util/fatal.h"
 
@@ -20,9 +21,11 @@ constexpr int SPHERE_DENSITY = 20; // rows and columns of a frame
 constexpr int BUBBLE_INDICES = 4 * SPHERE_DENSITY * SPHERE_DENSITY;
 constexpr float WOBBLE_AMPLITUDE = 0.2f;
 constexpr float WOBBLE_FREQUENCY = 1.84f;
-constexpr float BUBBLE_RADIUS = 0.4f;                  // world units
-constexpr float NORMAL_STEP = 0.001f;                  // radians
+constexpr float BUBBLE_RADIUS = 0.4f; // world units
+constexpr float NORMAL_STEP = 0.001f; // radians
 constexpr float BUBBLE_ALPHA = 0.2f;
+// A sphere round any frame of a bubble: its wobble swells the radius by a fifth.
+constexpr float BUBBLE_REACH = BUBBLE_RADIUS * (1.f + WOBBLE_AMPLITUDE) + 0.01f;
 
 struct bubble_vertex {
     float position[3];
@@ -36,6 +39,19 @@ bubble_vertex sphere_verts[BUBBLE_FRAMES][SPHERE_DENSITY * SPHERE_DENSITY];
 GLushort quad_indices[BUBBLE_INDICES];
 bool in_buffers = false;
 GLuint vertex_buffer = 0, index_buffer = 0;
+
+// Every bubble's frame moved to where it is, so all of them are one draw;
+// placed again when a bubble has moved or stepped its frame.
+constexpr int BUBBLE_VERTICES = SPHERE_DENSITY * SPHERE_DENSITY;
+bubble_vertex placed[NUM_BUBBLES][BUBBLE_VERTICES];
+GLushort placed_indices[NUM_BUBBLES][BUBBLE_INDICES];
+struct placement {
+    vec3 pos;
+    int frame;
+};
+placement placed_as[NUM_BUBBLES];
+bool placed_valid = false;
+GLuint placed_buffer = 0, placed_index_buffer = 0;
 
 vec3 surface_point(float a, float o, float phase) {
     const float y0 = BUBBLE_RADIUS * std::sin(a);
@@ -80,13 +96,65 @@ void build_frames() {
     }
 }
 
+void build_placed_indices() {
+    for (int b = 0; b < NUM_BUBBLES; b++)
+        for (int i = 0; i < BUBBLE_INDICES; i++)
+            placed_indices[b][i] = static_cast<GLushort>(b * BUBBLE_VERTICES + quad_indices[i]);
+}
+
+bool placements_current() {
+    if (!placed_valid)
+        return false;
+    for (int i = 0; i < NUM_BUBBLES; i++) {
+        const bubble *b = bubbles_slot(i);
+        const placement &p = placed_as[i];
+        if (b->frame != p.frame || b->pos.x != p.pos.x || b->pos.y != p.pos.y ||
+            b->pos.z != p.pos.z)
+            return false;
+    }
+    return true;
+}
+
+void place_bubbles() {
+    if (placements_current())
+        return;
+    for (int i = 0; i < NUM_BUBBLES; i++) {
+        const bubble *b = bubbles_slot(i);
+        if (in_buffers)
+            GAME_ASSERT(b->frame >= 0 && b->frame < BUBBLE_FRAMES);
+        placed_as[i] = {b->pos, b->frame};
+        const bubble_vertex *from = sphere_verts[b->frame];
+        for (int v = 0; v < BUBBLE_VERTICES; v++) {
+            const bubble_vertex &f = from[v];
+            placed[i][v] = {
+                {f.position[0] + b->pos.x, f.position[1] + b->pos.y, f.position[2] + b->pos.z},
+                {f.normal[0], f.normal[1], f.normal[2]}};
+        }
+    }
+    placed_valid = true;
+    if (in_buffers) {
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, placed_buffer);
+        glBufferSubDataARB(GL_ARRAY_BUFFER_ARB, 0, sizeof placed, placed);
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    }
+}
+
 } // namespace
 
 void bubbles_build() {
     build_frames();
+    build_placed_indices();
+    placed_valid = false;
     in_buffers = options.general->has_vbo != 0;
     if (!in_buffers)
         return;
+    glGenBuffersARB(1, &placed_buffer);
+    glGenBuffersARB(1, &placed_index_buffer);
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, placed_buffer);
+    glBufferDataARB(GL_ARRAY_BUFFER_ARB, sizeof placed, nullptr, GL_STREAM_DRAW_ARB);
+    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, placed_index_buffer);
+    glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, sizeof placed_indices, placed_indices,
+                    GL_STATIC_DRAW_ARB);
     glGenBuffersARB(1, &vertex_buffer);
     glGenBuffersARB(1, &index_buffer);
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertex_buffer);
@@ -106,12 +174,16 @@ void bubbles_release() {
         return;
     glDeleteBuffersARB(1, &vertex_buffer);
     glDeleteBuffersARB(1, &index_buffer);
-    vertex_buffer = index_buffer = 0;
+    glDeleteBuffersARB(1, &placed_buffer);
+    glDeleteBuffersARB(1, &placed_index_buffer);
+    vertex_buffer = index_buffer = placed_buffer = placed_index_buffer = 0;
+    placed_valid = false;
     in_buffers = false;
 }
 
 void bubbles_draw() {
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    // Only what the bubbles change: blending, the switches, shading and the material.
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_LIGHTING_BIT);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glShadeModel(GL_SMOOTH);
@@ -121,33 +193,33 @@ void bubbles_draw() {
     glEnable(GL_LIGHT0);
     glDisable(GL_TEXTURE_2D);
     gl_set_material(&bubble_material, BUBBLE_ALPHA);
-    const void *indices = gl_array_pointer(quad_indices, 0, in_buffers);
+    place_bubbles();
     if (in_buffers) {
-        glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertex_buffer);
-        glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, index_buffer);
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, placed_buffer);
+        glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, placed_index_buffer);
     }
-    for (int i = 0; i < NUM_BUBBLES; i++) {
-        const bubble *b = bubbles_slot(i);
-        glPushMatrix();
-        glTranslatef(b->pos.x, b->pos.y, b->pos.z);
-        if (in_buffers)
-            GAME_ASSERT(b->frame >= 0 && b->frame < BUBBLE_FRAMES);
-        const unsigned long frame_start = b->frame * sizeof sphere_verts[0];
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glVertexPointer(3, GL_FLOAT, sizeof(bubble_vertex),
-                        gl_array_pointer(sphere_verts,
-                                         frame_start + offsetof(bubble_vertex, position),
-                                         in_buffers));
-        glNormalPointer(GL_FLOAT, sizeof(bubble_vertex),
-                        gl_array_pointer(sphere_verts,
-                                         frame_start + offsetof(bubble_vertex, normal),
-                                         in_buffers));
-        glDrawElements(GL_QUADS, BUBBLE_INDICES, GL_UNSIGNED_SHORT, indices);
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_NORMAL_ARRAY);
-        glPopMatrix();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(bubble_vertex),
+                    gl_array_pointer(placed, offsetof(bubble_vertex, position), in_buffers));
+    glNormalPointer(GL_FLOAT, sizeof(bubble_vertex),
+                    gl_array_pointer(placed, offsetof(bubble_vertex, normal), in_buffers));
+    // Each run of bubbles the pass can show in one call.
+    for (int i = 0; i < NUM_BUBBLES;) {
+        if (visible_area_misses(placed_as[i].pos, BUBBLE_REACH)) {
+            i++;
+            continue;
+        }
+        int end = i + 1;
+        while (end < NUM_BUBBLES && !visible_area_misses(placed_as[end].pos, BUBBLE_REACH))
+            end++;
+        glDrawElements(
+            GL_QUADS, (end - i) * BUBBLE_INDICES, GL_UNSIGNED_SHORT,
+            gl_array_pointer(placed_indices, sizeof(GLushort) * i * BUBBLE_INDICES, in_buffers));
+        i = end;
     }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
     if (in_buffers) {
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
         glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);

@@ -7,10 +7,12 @@
 #include "core/options.h"
 #include "core/settings.h"
 #include "rendering/gfx/gl_util.h"
+#include "rendering/gfx/visible_area.h"
 #include "simulation/fx/dna.h"
 #include "util/fatal.h"
 
 #include <GL/glew.h>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -31,6 +33,9 @@ constexpr int RUNG_STEP_SAMPLES = 2;
 constexpr int INNER_TUBE_STEPS = 5;                 // around the rung
 constexpr int INNER_TUBE_SEGS = 7;                  // profile points along it
 constexpr float INNER_TUBE_STEP_ANGLE = 1.2566371f; // 2 pi / 5
+constexpr int RUNGS = DNA_SAMPLES / RUNG_STEP_SAMPLES;
+constexpr int RUNG_VERTICES = INNER_TUBE_SEGS * INNER_TUBE_STEPS;
+constexpr int RUNG_INDICES = 4 * INNER_TUBE_STEPS * (INNER_TUBE_SEGS - 1);
 
 // The rung's profile: (distance along the rung, radius), world units; the
 // middle pinches to a point on a quarter ellipse each side.
@@ -66,6 +71,24 @@ vec3 knot_points[DNA_SAMPLES];
 mat4 frames[DNA_SAMPLES];
 vec3 ring[RING_POINTS];
 strand_vertex strands[2][DNA_STRAND_VERTICES];
+// The tube in pieces of consecutive samples, each in a sphere round its
+// stretch of the knot that holds its strands and rungs: a piece the pass
+// cannot show is left out.
+constexpr int PIECE_SAMPLES = 2;
+constexpr int PIECES = DNA_SAMPLES / PIECE_SAMPLES;
+static_assert(DNA_SAMPLES % PIECE_SAMPLES == 0 && PIECE_SAMPLES % RUNG_STEP_SAMPLES == 0,
+              "pieces hold whole samples and whole rungs");
+constexpr float PIECE_REACH = DNA_STRAND_OFFSET + 0.9352307885885239f + 0.05f; // off the knot
+struct piece_bounds {
+    vec3 centre;
+    float radius;
+};
+piece_bounds pieces[PIECES];
+bool piece_shown[PIECES];
+
+// Every rung placed at its sample, so all of them are one draw.
+inner_tube_vertex rungs[RUNGS][RUNG_VERTICES];
+GLushort rung_indices[RUNGS][RUNG_INDICES];
 GLushort strand_indices[STRAND_INDICES];
 float built_phase = 0.f; // the twist the strands were last built for
 bool built = false;
@@ -207,17 +230,81 @@ void build_strands() {
     }
 }
 
+// The rungs' indices: the rung's own, once for each rung's vertices.
+void build_rung_indices() {
+    for (int r = 0; r < RUNGS; r++)
+        for (int q = 0; q < RUNG_INDICES; q++)
+            rung_indices[r][q] =
+                static_cast<GLushort>(r * RUNG_VERTICES + inner_tube_vertex_array.quad_indices[q]);
+}
+
+// Each rung moved to its sample and turned by its frame, as the modelview
+// would place it: the frame is a rotation, so it turns the normals as it
+// turns the positions.
+void build_rungs() {
+    for (int r = 0; r < RUNGS; r++) {
+        const int i = r * RUNG_STEP_SAMPLES;
+        for (int v = 0; v < RUNG_VERTICES; v++) {
+            const inner_tube_vertex &in = inner_tube_vertex_array.vertices[v];
+            const vec3 position = {in.position[0], in.position[1], in.position[2]};
+            const vec3 normal = {in.normal[0], in.normal[1], in.normal[2]};
+            vec3 p, n;
+            mat4_transform_vector(&p, &frames[i], &position);
+            mat4_transform_vector(&n, &frames[i], &normal);
+            p = vec3_add(p, knot_points[i]);
+            rungs[r][v] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}};
+        }
+    }
+}
+
+// Each piece's sphere: round its samples and the next one, where its last quads end.
+void build_piece_bounds() {
+    for (int p = 0; p < PIECES; p++) {
+        vec3 centre = {0.f, 0.f, 0.f};
+        for (int i = 0; i <= PIECE_SAMPLES; i++)
+            centre = vec3_add(centre, knot_points[(p * PIECE_SAMPLES + i) % DNA_SAMPLES]);
+        centre = vec3_scale(centre, 1.f / (PIECE_SAMPLES + 1));
+        float reach = 0.f;
+        for (int i = 0; i <= PIECE_SAMPLES; i++) {
+            const vec3 off = vec3_sub(knot_points[(p * PIECE_SAMPLES + i) % DNA_SAMPLES], centre);
+            reach = std::max(reach, vec3_length(&off));
+        }
+        pieces[p] = {centre, reach + PIECE_REACH};
+    }
+}
+
+// Draws the shown pieces' share of an index array, each run of shown
+// pieces in one call; every piece has per_piece indices.
+void draw_shown_pieces(const GLushort *indices, int per_piece) {
+    for (int p = 0; p < PIECES;) {
+        if (!piece_shown[p]) {
+            p++;
+            continue;
+        }
+        int end = p + 1;
+        while (end < PIECES && piece_shown[end])
+            end++;
+        glDrawElements(GL_QUADS, (end - p) * per_piece, GL_UNSIGNED_SHORT,
+                       gl_array_pointer(indices, sizeof(GLushort) * p * per_piece, in_buffers));
+        p = end;
+    }
+}
+
 void upload_strands() {
     for (int s = 0; s < 2; s++) {
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, strand_buffers[s]);
         glBufferSubDataARB(GL_ARRAY_BUFFER_ARB, 0, sizeof strands[s], strands[s]);
     }
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, rung_vertex_buffer);
+    glBufferSubDataARB(GL_ARRAY_BUFFER_ARB, 0, sizeof rungs, rungs);
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
 }
 
 void rebuild() {
     build_frames();
     build_strands();
+    build_rungs();
+    build_piece_bounds();
     if (in_buffers)
         upload_strands();
 }
@@ -244,13 +331,14 @@ void dna_init() {
     if (!dna_texture)
         dna_texture = texture_load_png("dna-texture.png");
     build_rung();
+    build_rung_indices();
     if (in_buffers) {
+        // The placed rungs move with the twist, every tick, as the strands do.
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, rung_vertex_buffer);
-        glBufferDataARB(GL_ARRAY_BUFFER_ARB, sizeof inner_tube_vertex_array.vertices,
-                        inner_tube_vertex_array.vertices, GL_STATIC_DRAW_ARB);
+        glBufferDataARB(GL_ARRAY_BUFFER_ARB, sizeof rungs, nullptr, GL_STREAM_DRAW_ARB);
         glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, rung_index_buffer);
-        glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, sizeof inner_tube_vertex_array.quad_indices,
-                        inner_tube_vertex_array.quad_indices, GL_STATIC_DRAW_ARB);
+        glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, sizeof rung_indices, rung_indices,
+                        GL_STATIC_DRAW_ARB);
     }
     build_ring_and_indices();
     build_samples();
@@ -284,7 +372,15 @@ void dna_release() {
 
 void dna_draw() {
     follow_twist();
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    bool any = false;
+    for (int p = 0; p < PIECES; p++) {
+        piece_shown[p] = !visible_area_misses(pieces[p].centre, pieces[p].radius);
+        any = any || piece_shown[p];
+    }
+    if (!any)
+        return;
+    // Only what the tube changes: texturing and its binding, the materials, the colour.
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_LIGHTING_BIT | GL_CURRENT_BIT);
     glDisable(GL_TEXTURE_2D);
     gl_set_material(&rung_material, 1.f);
     glColor3f(1.f, 1.f, 1.f);
@@ -292,29 +388,19 @@ void dna_draw() {
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, rung_vertex_buffer);
         glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, rung_index_buffer);
     }
-    const auto *rung = inner_tube_vertex_array.vertices;
-    const void *rung_indices =
-        gl_array_pointer(inner_tube_vertex_array.quad_indices, 0, in_buffers);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glVertexPointer(3, GL_FLOAT, sizeof(inner_tube_vertex),
-                    gl_array_pointer(rung, offsetof(inner_tube_vertex, position), in_buffers));
+                    gl_array_pointer(rungs, offsetof(inner_tube_vertex, position), in_buffers));
     glNormalPointer(GL_FLOAT, sizeof(inner_tube_vertex),
-                    gl_array_pointer(rung, offsetof(inner_tube_vertex, normal), in_buffers));
-    for (int i = 0; i < DNA_SAMPLES; i += RUNG_STEP_SAMPLES) {
-        glPushMatrix();
-        glTranslatef(knot_points[i].x, knot_points[i].y, knot_points[i].z);
-        mat4_gl_mult(&frames[i]);
-        glDrawElements(GL_QUADS, DNA_RUNG_INDICES, GL_UNSIGNED_SHORT, rung_indices);
-        glPopMatrix();
-    }
+                    gl_array_pointer(rungs, offsetof(inner_tube_vertex, normal), in_buffers));
+    draw_shown_pieces(&rung_indices[0][0], PIECE_SAMPLES / RUNG_STEP_SAMPLES * RUNG_INDICES);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
 
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture_gl_id(dna_texture));
     gl_set_material(&strand_material, 1.f);
-    const void *indices = gl_array_pointer(strand_indices, 0, in_buffers);
     if (in_buffers)
         glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, strand_index_buffer);
     for (int s = 0; s < 2; s++) {
@@ -331,7 +417,7 @@ void dna_draw() {
         glTexCoordPointer(
             2, GL_FLOAT, sizeof(strand_vertex),
             gl_array_pointer(strands[s], offsetof(strand_vertex, texcoord), in_buffers));
-        glDrawElements(GL_QUADS, STRAND_INDICES, GL_UNSIGNED_SHORT, indices);
+        draw_shown_pieces(strand_indices, PIECE_SAMPLES * 4 * RING_POINTS);
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_NORMAL_ARRAY);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);

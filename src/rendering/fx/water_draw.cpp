@@ -9,7 +9,10 @@
 #include "core/display.h"
 #include "core/options.h"
 #include "core/settings.h"
+#include "rendering/fx/water_sheet.h"
+#include "rendering/gfx/frame_parts.h"
 #include "rendering/gfx/gl_util.h"
+#include "rendering/gfx/visible_area.h"
 #include "rendering/gfx/shader.h"
 #include "simulation/entities/arena.h"
 #include "simulation/fx/background.h"
@@ -30,32 +33,53 @@ constexpr int F = WATER_FINE;
 constexpr int TARGET_SIZES[3] = {128, 256, 512};  // pixels on a side, by water detail
 constexpr float CELL = 2.f * WATER_HALF_SIZE / F; // world units between sheet vertices
 constexpr int STRIPS = F - 1;
-constexpr int STRIP_VERTICES = 2 * (F - 1);
 constexpr int STRIP_CELLS = F - 2;                     // quads along a strip
 constexpr float NEAR_PLANE = 0.1f, FAR_PLANE = 5000.f; // world units, as the window's projection
 constexpr float FILTER_MARGIN_TEXELS = 2.f;
+constexpr int MAX_ARENA_POINTS = 20;
+
+// The target is drawn again only once the backdrop has moved enough to
+// tell: after two ticks of its slow turn (whatever number of frames they
+// took), as soon as the camera has drifted by a quarter of a unit (as far
+// as it goes in a fast tick), and at once for any change of the backdrop's
+// orientation, the level or the part of the target the sheet samples. Seen
+// through the ripples and the veil, a picture at most a tick behind looks
+// the same.
+constexpr float STALE_TURN_DEGREES = 1.5f * BACKDROP_TURN;
+constexpr float STALE_CAMERA_DRIFT = 0.25f; // world units
+// The target is drawn a little beyond the part sampled, so that ripples
+// spreading a little further do not need it again at once: a 32nd of its side.
+constexpr int GROWTH_MARGIN_SHARE = 32;
+
+// What the target shows, while valid.
+struct target_view {
+    bool valid;
+    int level;
+    float backdrop_angle;
+    GLfloat view[16]; // the camera's translation and the backdrop's orientation
+    int x, y, width, height;
+};
+target_view shown = {};
 
 int envmap_texture = 0;
 int target_size = 0;
 bool target_uses_fbo = false;
 GLuint target_texture = 0, framebuffer = 0, depth_buffer = 0;
 
+// How far the sheet's coarse blocks may let a texture coordinate stray from
+// the fine grid's: a quarter of a texel, a fraction of a pixel on screen in
+// a picture the ripples bend by many texels from one tick to the next.
+constexpr float SHEET_TOLERANCE_TEXELS = 0.25f;
+
 // The sheet's vertices never move; only their texture coordinates change.
 vec2 sheet_positions[F * F];
-GLushort strip_indices[STRIPS][STRIP_VERTICES];
-GLsizei strip_counts[STRIPS];
-const GLvoid *strip_starts[STRIPS];
+GLushort sheet_indices[WATER_SHEET_MAX_INDICES];
 bool sheet_built = false;
 
 void build_sheet() {
     for (int k = 0; k < F; k++)
         for (int i = 0; i < F; i++)
             sheet_positions[k * F + i] = {-WATER_HALF_SIZE + CELL * k, -WATER_HALF_SIZE + CELL * i};
-    for (int k = 0; k < STRIPS; k++)
-        for (int i = 0; i < F - 1; i++) {
-            strip_indices[k][2 * i] = static_cast<GLushort>(k * F + i);
-            strip_indices[k][2 * i + 1] = static_cast<GLushort>((k + 1) * F + i);
-        }
     sheet_built = true;
 }
 
@@ -141,12 +165,49 @@ void sampled_region(const cell_range &cells, int *x, int *y, int *width, int *he
     span(t0, t1, y, height);
 }
 
+bool target_shows(int level, const GLfloat *view, int x, int y, int width, int height) {
+    if (!shown.valid || shown.level != level ||
+        std::fabs(background_backdrop_angle() - shown.backdrop_angle) > STALE_TURN_DEGREES)
+        return false;
+    if (x < shown.x || y < shown.y || x + width > shown.x + shown.width ||
+        y + height > shown.y + shown.height)
+        return false;
+    for (int i = 0; i < 12; i++)
+        if (view[i] != shown.view[i])
+            return false;
+    const float dx = view[12] - shown.view[12], dy = view[13] - shown.view[13],
+                dz = view[14] - shown.view[14];
+    return dx * dx + dy * dy + dz * dz <= STALE_CAMERA_DRIFT * STALE_CAMERA_DRIFT;
+}
+
 void render_target(int level, const cell_range &cells) {
+    int x, y, width, height;
+    sampled_region(cells, &x, &y, &width, &height);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslatef(gc.cam_x, gc.cam_y, gc.cam_z);
+    lights_setup();
+    backdrop_orientation();
+    GLfloat view[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, view);
+    if (target_shows(level, view, x, y, width, height)) {
+        glPopMatrix();
+        return;
+    }
+    const int margin = target_size / GROWTH_MARGIN_SHARE;
+    const int right = std::min(target_size, x + width + margin);
+    const int top = std::min(target_size, y + height + margin);
+    x = std::max(0, x - margin);
+    y = std::max(0, y - margin);
+    width = right - x;
+    height = top - y;
+    shown = {true, level, background_backdrop_angle(), {}, x, y, width, height};
+    std::copy(view, view + 16, shown.view);
+
     if (target_uses_fbo)
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
     glViewport(0, 0, target_size, target_size);
-    int x, y, width, height;
-    sampled_region(cells, &x, &y, &width, &height);
     glPushAttrib(GL_SCISSOR_BIT);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, width, height);
@@ -154,14 +215,11 @@ void render_target(int level, const cell_range &cells) {
     glPushMatrix();
     load_target_projection();
     glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glTranslatef(gc.cam_x, gc.cam_y, gc.cam_z);
-    lights_setup();
-    backdrop_orientation();
     glClearColor(0.f, 0.f, 0.f, 0.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    visible_area_set({x, y, width, height}, nullptr, 0);
     background_draw(level, 0.f, 1);
+    visible_area_clear();
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
@@ -190,6 +248,19 @@ void mask_to_arena() {
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
+// The backdrop on screen cannot show under the arena: the mask keeps it out
+// there (and without a stencil buffer the opaque sheet covers it).
+void hide_arena() {
+    vec2 hole[MAX_ARENA_POINTS];
+    const int points = std::min(current_arena->num_verts, MAX_ARENA_POINTS);
+    bool seen = true; // a corner behind the eye leaves no hole
+    for (int v = 0; v < points; v++) {
+        const vec3 corner = {current_arena->verts[v].x, current_arena->verts[v].y, 0.f};
+        seen = visible_area_window_point(corner, &hole[v]) && seen;
+    }
+    visible_area_set({0, 0, screen_width, screen_height}, hole, seen ? points : 0);
+}
+
 void draw_sheet(const cell_range &cells) {
     glActiveTextureARB(GL_TEXTURE0_ARB);
     glEnable(GL_TEXTURE_2D);
@@ -213,19 +284,14 @@ void draw_sheet(const cell_range &cells) {
     glTexCoordPointer(2, GL_FLOAT, 0, water_env_coords());
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, sheet_positions);
-    // The strips under the arena, in one call where the driver can.
-    const int strips = cells.last_strip - cells.first_strip + 1;
-    for (int k = cells.first_strip; k <= cells.last_strip; k++) {
-        strip_counts[k] = 2 * (cells.last_cell - cells.first_cell + 2);
-        strip_starts[k] = &strip_indices[k][2 * cells.first_cell];
-    }
-    if (glMultiDrawElements) {
-        glMultiDrawElements(GL_TRIANGLE_STRIP, &strip_counts[cells.first_strip], GL_UNSIGNED_SHORT,
-                            &strip_starts[cells.first_strip], strips);
-    } else {
-        for (int k = cells.first_strip; k <= cells.last_strip; k++)
-            glDrawElements(GL_TRIANGLE_STRIP, strip_counts[k], GL_UNSIGNED_SHORT, strip_starts[k]);
-    }
+    const water_sheet_cells sheet_cells = {cells.first_strip, cells.last_strip, cells.first_cell,
+                                           cells.last_cell};
+    const water_sheet_tolerance tolerance = {static_cast<float>(target_size),
+                                             static_cast<float>(texture_width(envmap_texture)),
+                                             SHEET_TOLERANCE_TEXELS};
+    const int count = water_sheet_build(water_scene_coords(), water_env_coords(), F, sheet_cells,
+                                        tolerance, sheet_indices);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, sheet_indices);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glClientActiveTextureARB(GL_TEXTURE0_ARB);
@@ -270,6 +336,7 @@ void water_init() {
 }
 
 void water_release() {
+    shown.valid = false;
     glDeleteTextures(1, &target_texture);
     target_texture = 0;
     if (target_uses_fbo) {
@@ -284,6 +351,7 @@ void water_draw() {
     const int level = gc.cur_level;
     const cell_range cells = arena_cells();
     render_target(level, cells);
+    frame_part_done(FRAME_PART_WATER_TARGET);
 
     glViewport(0, 0, screen_width, screen_height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -293,15 +361,23 @@ void water_draw() {
     // only drawn where the sheet will not be: the same picture for a good
     // deal less filling. (Without a stencil buffer the test always passes.)
     glStencilFunc(GL_NOTEQUAL, 1, 1);
+    hide_arena();
     glPushMatrix();
     backdrop_orientation();
     background_draw(level, backdrop_fade(), 1);
     glPopMatrix();
+    visible_area_clear();
+    frame_part_done(FRAME_PART_BACKDROP);
     glStencilFunc(GL_EQUAL, 1, 1);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     draw_sheet(cells);
     glPopAttrib();
     glPopAttrib();
+    frame_part_done(FRAME_PART_WATER_SHEET);
+}
+
+void water_target_forget() {
+    shown.valid = false;
 }
 
 int water_target_size() {

@@ -9,6 +9,9 @@ void water_init();
 void water_release();
 // Draws the backdrop seen through the water, and the water itself.
 void water_draw();
+// Forgets what the render target shows, so the next frame draws it again
+// (for whoever changed its pixels behind the water's back).
+void water_target_forget();
 // Side of the square render target in pixels, 0 when released.
 int water_target_size();
 // OpenGL name of the render target's texture.

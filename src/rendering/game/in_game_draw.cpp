@@ -6,6 +6,7 @@
 #include "core/options.h"
 #include "core/settings.h"
 #include "rendering/game/hud.h"
+#include "rendering/gfx/frame_parts.h"
 #include "rendering/gfx/gl_util.h"
 #include "rendering/gfx/shader.h"
 #include "simulation/entities/arena.h"
@@ -208,7 +209,9 @@ void draw_scene(bool with_crosshair) {
     }
 
     texts_draw();
+    frame_part_done(FRAME_PART_ENTITIES);
     hud_draw();
+    frame_part_done(FRAME_PART_HUD);
     glPopMatrix();
 }
 

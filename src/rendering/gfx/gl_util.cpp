@@ -6,15 +6,22 @@
 #include "util/vec.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr int INITIAL_CAPACITY = 10;
 
+// A texture and what it is made from again: the picture the program drew,
+// or the PNG file's bytes, a fraction of its decoded size.
 struct texture_entry {
     image *source;
+    std::vector<uint8_t> png;
     GLuint gl_texture_id;
+    int width, height;
 };
 
 texture_entry *table = nullptr;
@@ -25,7 +32,7 @@ void grow_table() {
     const int new_capacity = capacity ? capacity * 2 : INITIAL_CAPACITY;
     texture_entry *grown = new texture_entry[new_capacity];
     for (int i = 0; i < count; i++)
-        grown[i] = table[i];
+        grown[i] = std::move(table[i]);
     delete[] table;
     table = grown;
     capacity = new_capacity;
@@ -64,15 +71,37 @@ unsigned texture_upload(const image *img) {
 int texture_register(image *img) {
     if (count == capacity)
         grow_table();
-    table[count] = {img, texture_upload(img)};
+    table[count] = {img, {}, texture_upload(img), img->width, img->height};
     return ++count;
 }
 
-int texture_load_png(const char *path) { return texture_register(image_make_from_png(path)); }
+int texture_load_png(const char *path) {
+    std::vector<uint8_t> png = image_read_png_file(path);
+    image *img = image_make_from_png_bytes(png);
+    if (count == capacity)
+        grow_table();
+    table[count] = {nullptr, std::move(png), texture_upload(img), img->width, img->height};
+    image_free(img);
+    return ++count;
+}
 
 unsigned texture_gl_id(int handle) { return entry_of(handle)->gl_texture_id; }
 
-const image *texture_image(int handle) { return entry_of(handle)->source; }
+image *texture_picture(int handle) {
+    const texture_entry *p = entry_of(handle);
+    if (!p->source)
+        return image_make_from_png_bytes(p->png);
+    image *copy = image_new(p->source->width, p->source->height);
+    std::copy(p->source->bits,
+              p->source->bits +
+                  static_cast<size_t>(copy->width) * static_cast<size_t>(copy->height),
+              copy->bits);
+    return copy;
+}
+
+int texture_width(int handle) { return entry_of(handle)->width; }
+
+int texture_height(int handle) { return entry_of(handle)->height; }
 
 void texture_release_all() {
     for (int i = 0; i < count; i++) {
@@ -85,8 +114,14 @@ void texture_restore_all() {
     for (int i = 0; i < count; i++) {
         texture_entry *p = &table[i];
         GAME_ASSERT(p->gl_texture_id == 0);
-        GAME_ASSERT(p->source != NULL);
-        p->gl_texture_id = texture_upload(p->source);
+        if (p->source) {
+            p->gl_texture_id = texture_upload(p->source);
+            continue;
+        }
+        GAME_ASSERT(!p->png.empty());
+        image *img = image_make_from_png_bytes(p->png);
+        p->gl_texture_id = texture_upload(img);
+        image_free(img);
     }
 }
 

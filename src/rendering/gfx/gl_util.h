@@ -16,13 +16,18 @@ struct material {
 
 // Creates one OpenGL texture from an image; returns its OpenGL name.
 unsigned texture_upload(const image *img);
-// Takes ownership of the image; returns its handle.
+// Takes ownership of the image, a picture the program drew itself, and keeps
+// it for rebuilding the texture; returns its handle.
 int texture_register(image *img);
+// Keeps the PNG file's bytes for rebuilding the texture, not its decoded pixels.
 int texture_load_png(const char *path);
 unsigned texture_gl_id(int handle);
-// The picture a texture was made from, kept for the whole run.
-const image *texture_image(int handle);
-// Deletes every OpenGL texture; the images stay for texture_restore_all.
+// A copy of the picture a texture was made from, for the caller to free.
+image *texture_picture(int handle);
+// A texture's size in texels.
+int texture_width(int handle);
+int texture_height(int handle);
+// Deletes every OpenGL texture; the pictures stay for texture_restore_all.
 void texture_release_all();
 void texture_restore_all();
 // Releases everything and forgets every handle (exit).

@@ -25,25 +25,42 @@ void convert_row(uint8_t *out, const uint8_t *row, int width, int channels, int 
 
 // Everything that needs cleaning up when libpng jumps out with an error.
 struct png_reader {
-    FILE *file = nullptr;
+    const std::vector<uint8_t> *bytes = nullptr;
+    size_t position = 0;
     png_structp png = nullptr;
     png_infop info = nullptr;
 
     ~png_reader() {
         if (png)
             png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-        if (file)
-            std::fclose(file);
     }
 };
 
-// Reads the whole file with no transforms; returns false if libpng reported an error.
+// libpng's reads, from the bytes in memory; reading past their end is an error of the file.
+void read_bytes(png_structp png, png_bytep out, png_size_t length) {
+    auto *reader = static_cast<png_reader *>(png_get_io_ptr(png));
+    if (length > reader->bytes->size() - reader->position)
+        png_error(png, "the file ends early");
+    std::memcpy(out, reader->bytes->data() + reader->position, length);
+    reader->position += length;
+}
+
+// Reads the whole picture with no transforms; returns false if libpng reported an error.
 bool read_png(png_reader *reader) {
     if (setjmp(png_jmpbuf(reader->png)))
         return false;
-    png_init_io(reader->png, reader->file);
+    png_set_read_fn(reader->png, reader, read_bytes);
     png_read_png(reader->png, reader->info, PNG_TRANSFORM_IDENTITY, nullptr);
     return true;
+}
+
+// An image whose pixels the caller sets, every one.
+image *image_for_decoding(int width, int height) {
+    image *img = new image;
+    img->width = width;
+    img->height = height;
+    img->bits = new uint32_t[static_cast<size_t>(width) * static_cast<size_t>(height)];
+    return img;
 }
 
 } // namespace
@@ -56,12 +73,27 @@ image *image_new(int width, int height) {
     return img;
 }
 
-image *image_make_from_png(const char *path) {
-    png_reader reader;
-    reader.file = std::fopen(path, "rb");
-    if (!reader.file)
+std::vector<uint8_t> image_read_png_file(const char *path) {
+    FILE *file = std::fopen(path, "rb");
+    if (!file)
         fatal_error("image_make_from_png: failed to open `%s': %s", path, std::strerror(errno));
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    // A read that fails midway leaves the file short, which decoding refuses.
+    std::fclose(file);
+    return bytes;
+}
 
+image *image_make_from_png(const char *path) {
+    return image_make_from_png_bytes(image_read_png_file(path));
+}
+
+image *image_make_from_png_bytes(const std::vector<uint8_t> &bytes) {
+    png_reader reader;
+    reader.bytes = &bytes;
     reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!reader.png)
         fatal_error("png_create_read_struct");
@@ -87,7 +119,7 @@ image *image_make_from_png(const char *path) {
     const int width = static_cast<int>(png_get_image_width(reader.png, reader.info));
     const int height = static_cast<int>(png_get_image_height(reader.png, reader.info));
     png_bytepp rows = png_get_rows(reader.png, reader.info);
-    image *img = image_new(width, height);
+    image *img = image_for_decoding(width, height);
     for (int y = 0; y < height; y++)
         convert_row(reinterpret_cast<uint8_t *>(img->bits + static_cast<size_t>(y) * width),
                     rows[y], width, channels, bit_depth);
@@ -121,12 +153,13 @@ bool write_png(png_writer *writer, const image *img) {
     if (setjmp(png_jmpbuf(writer->png)))
         return false;
     png_init_io(writer->png, writer->file);
-    png_set_IHDR(writer->png, writer->info, img->width, img->height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(writer->png, writer->info, img->width, img->height, 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(writer->png, writer->info);
     // The pixel words already hold R, G, B, A in memory order.
     for (int y = 0; y < img->height; y++)
-        png_write_row(writer->png, reinterpret_cast<png_bytep>(&img->bits[static_cast<size_t>(y) * img->width]));
+        png_write_row(writer->png,
+                      reinterpret_cast<png_bytep>(&img->bits[static_cast<size_t>(y) * img->width]));
     png_write_end(writer->png, nullptr);
     return true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct image {
     int width, height;
@@ -12,6 +13,11 @@ struct image {
 
 // Decodes a PNG file; every failure is fatal.
 image *image_make_from_png(const char *path);
+// A PNG file's bytes, read whole, to be decoded later; a file that cannot
+// be opened is fatal with image_make_from_png's message.
+std::vector<uint8_t> image_read_png_file(const char *path);
+// Decodes the bytes of a PNG file as image_make_from_png decodes the file.
+image *image_make_from_png_bytes(const std::vector<uint8_t> &bytes);
 // An image of the given size with its pixels set to 0, for pictures the program draws itself.
 image *image_new(int width, int height);
 void image_free(image *img);

@@ -20,7 +20,14 @@ char draw_buffer[FONT_MAX_TEXT_LENGTH + 1];
 
 font_render_info **const GAME_FONTS[] = {&font_small, &font_medium, &font_big};
 
-void compile_glyph(const font_render_info *fri, const glyph_info *g, float su, float sv) {
+// One corner of a glyph's quad: its place from the pen, and its atlas texel.
+struct glyph_corner {
+    float x, y, s, t;
+};
+
+// The quad's corners in drawing order: top left, top right, bottom right,
+// bottom left. A transposed glyph's columns run down its rectangle.
+void glyph_corners(const glyph_info *g, float su, float sv, glyph_corner corners[4]) {
     const float s_left = g->tex_x * su;
     const float t_top = g->tex_y * sv;
     float s_right, t_bottom;
@@ -35,34 +42,43 @@ void compile_glyph(const font_render_info *fri, const glyph_info *g, float su, f
     const float right = static_cast<float>(g->x_offset + g->width);
     const float top = static_cast<float>(-g->y_offset);
     const float bottom = static_cast<float>(g->height - g->y_offset);
+    if (!g->rotated) {
+        corners[0] = {left, top, s_left, t_top};
+        corners[1] = {right, top, s_right, t_top};
+        corners[2] = {right, bottom, s_right, t_bottom};
+        corners[3] = {left, bottom, s_left, t_bottom};
+    } else {
+        corners[0] = {left, top, s_left, t_top};
+        corners[1] = {right, top, s_left, t_bottom};
+        corners[2] = {right, bottom, s_right, t_bottom};
+        corners[3] = {left, bottom, s_right, t_top};
+    }
+}
 
+float texel_width(const font_render_info *fri) {
+    return 1.f / static_cast<float>(texture_width(fri->texture));
+}
+float texel_height(const font_render_info *fri) {
+    return 1.f / static_cast<float>(texture_height(fri->texture));
+}
+
+void compile_glyph(const font_render_info *fri, const glyph_info *g, float su, float sv) {
+    glyph_corner corners[4];
+    glyph_corners(g, su, sv, corners);
     glNewList(fri->display_list_base + g->code, GL_COMPILE);
     glBindTexture(GL_TEXTURE_2D, texture_gl_id(fri->texture));
     glBegin(GL_QUADS);
-    if (!g->rotated) {
-        glTexCoord2f(s_left, t_top);
-        glVertex2f(left, top);
-        glTexCoord2f(s_right, t_top);
-        glVertex2f(right, top);
-        glTexCoord2f(s_right, t_bottom);
-        glVertex2f(right, bottom);
-        glTexCoord2f(s_left, t_bottom);
-        glVertex2f(left, bottom);
-    } else {
-        // The atlas holds the glyph transposed: its columns run down the rectangle.
-        glTexCoord2f(s_left, t_top);
-        glVertex2f(left, top);
-        glTexCoord2f(s_left, t_bottom);
-        glVertex2f(right, top);
-        glTexCoord2f(s_right, t_bottom);
-        glVertex2f(right, bottom);
-        glTexCoord2f(s_right, t_top);
-        glVertex2f(left, bottom);
+    for (const glyph_corner &c : corners) {
+        glTexCoord2f(c.s, c.t);
+        glVertex2f(c.x, c.y);
     }
     glEnd();
     glTranslatef(static_cast<float>(g->advance), 0.f, 0.f);
     glEndList();
 }
+
+// A text's quads, placed and scaled, for one draw.
+glyph_corner text_corners[4 * FONT_MAX_TEXT_LENGTH];
 
 // The atlas as a texture, and the glyphs' lists.
 void load_atlas(font_render_info *fri) {
@@ -98,8 +114,7 @@ void font_build_lists(font_render_info *fri) {
         const glyph_info *g = &font->glyphs[i];
         GAME_ASSERT(g->code >= 0 && g->code <= MAX_GLYPH_CODE);
     }
-    const float su = 1.f / static_cast<float>(fri->image->width);
-    const float sv = 1.f / static_cast<float>(fri->image->height);
+    const float su = texel_width(fri), sv = texel_height(fri);
     fri->display_list_base = glGenLists(NUM_LISTS);
     if (fri->display_list_base == 0)
         fatal_error("glGenLists failed");
@@ -136,7 +151,29 @@ void font_draw_text(const font_render_info *fri, int x, int y, float scale, cons
     std::vsnprintf(draw_buffer, sizeof draw_buffer, format, args);
     va_end(args);
 
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    // The glyphs' quads from the pen at (x, y), scaled, as the lists would
+    // place them; one draw for the text.
+    const float su = texel_width(fri), sv = texel_height(fri);
+    int quads = 0;
+    float pen = 0.f;
+    for (const char *p = draw_buffer; *p; p++) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        const glyph_info *g = c <= MAX_GLYPH_CODE ? fri->glyph_by_code[c] : nullptr;
+        if (!g)
+            continue;
+        glyph_corner corners[4];
+        glyph_corners(g, su, sv, corners);
+        for (const glyph_corner &k : corners)
+            text_corners[4 * quads + (&k - corners)] = {x + scale * (pen + k.x), y + scale * k.y,
+                                                        k.s, k.t};
+        pen += static_cast<float>(g->advance);
+        quads++;
+    }
+    if (quads == 0)
+        return;
+
+    glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glShadeModel(GL_FLAT);
@@ -144,16 +181,13 @@ void font_draw_text(const font_render_info *fri, int x, int y, float scale, cons
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindTexture(GL_TEXTURE_2D, texture_gl_id(fri->texture));
-
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glTranslatef(static_cast<float>(x), static_cast<float>(y), 0.f);
-    glScalef(scale, scale, 0.f);
-    for (const char *p = draw_buffer; *p; p++) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c <= MAX_GLYPH_CODE)
-            glCallList(fri->display_list_base + c);
-    }
-    glPopMatrix();
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, sizeof(glyph_corner), &text_corners[0].x);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(glyph_corner), &text_corners[0].s);
+    glDrawArrays(GL_QUADS, 0, 4 * quads);
+    glPopClientAttrib();
     glPopAttrib();
 }

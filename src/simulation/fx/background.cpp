@@ -8,8 +8,7 @@
 
 namespace {
 
-constexpr float BACKDROP_TURN = 0.4f; // degrees per tick
-constexpr float SPHERE_TURN = -0.3f;  // degrees per tick
+constexpr float SPHERE_TURN = -0.3f; // degrees per tick
 
 float backdrop_angle = 0.f;
 float sphere_angle = 0.f;

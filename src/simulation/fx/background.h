@@ -9,6 +9,7 @@
 constexpr float BACKDROP_CENTRE_DISTANCE =
     25.f; // world units from the arena plane to the sphere's centre
 constexpr int BACKGROUND_DUMP_BYTES = 8;
+constexpr float BACKDROP_TURN = 0.4f; // degrees per tick of the sky box and the tube
 
 // The backdrop's own turn back to its start; the sphere keeps turning where it is.
 void background_reset();

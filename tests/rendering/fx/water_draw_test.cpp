@@ -6,10 +6,12 @@
 #include "core/options.h"
 #include "core/settings.h"
 #include "fx_support.h"
+#include "simulation/fx/background.h"
 #include "simulation/game/in_game.h"
 #include "simulation/game/levels.h"
 #include "rendering/fx/water_draw.h"
 #include "rendering/game/in_game_draw.h"
+#include "rendering/gfx/visible_area.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
@@ -213,8 +215,11 @@ TEST(WaterDraw, EverythingTheSheetSamplesIsRenderedEachFrame) {
             make_ripples();
         else
             make_still();
+        // A target left by an earlier frame may be up to a tick behind.
+        water_target_forget();
         const frame_pixels fresh = draw_game_frame();
         spoil_target();
+        water_target_forget();
         EXPECT_EQ(compare_frames(fresh, draw_game_frame()).largest, 0);
     }
 }
@@ -244,4 +249,29 @@ TEST(WaterDraw, SheetCoversEveryArenaOfBothLevels) {
             EXPECT_EQ(black, 0);
         }
     current_arena = kept;
+}
+
+// The backdrop leaves out the pieces of the tube and the bubbles that land
+// under the arena on screen or outside the part of the texture the water
+// samples: the frame is the same as with everything drawn, on both paths.
+TEST(WaterDraw, LeavingOutWhatCannotShowChangesNoPixel) {
+    water_options_kept kept;
+    play_first_wave();
+    make_ripples();
+    // The tube turns across the arena's edges as the backdrop turns.
+    for (int turn = 0; turn < 6; turn++) {
+        for (int fbo : {options.general->has_fbo, 0}) {
+            SCOPED_TRACE(testing::Message()
+                         << (fbo ? "framebuffer object" : "copy") << ", turn " << turn);
+            rebuild_water(2, fbo);
+            visible_area_allow(false);
+            const frame_pixels everything = draw_game_frame();
+            visible_area_allow(true);
+            water_target_forget();
+            const frame_pixels shown = draw_game_frame();
+            EXPECT_EQ(compare_frames(everything, shown).largest, 0);
+        }
+        for (int tick = 0; tick < 60; tick++)
+            background_update();
+    }
 }

@@ -1,9 +1,11 @@
 #include "rendering/gfx/gl_util.h"
 
+#include "png_writer.h"
 #include "rendering/gfx/image.h"
 #include "test_support.h"
 
 #include <GL/gl.h>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -60,6 +62,36 @@ TEST(TextureTable, HandlesSurviveGrowthReleaseAndRestore) {
     texture_table_free();
     EXPECT_EQ(texture_table_count(), 0);
     EXPECT_EQ(texture_table_capacity(), 0);
+}
+
+// A PNG texture keeps its file's bytes, not the decoded picture: it is
+// rebuilt from them after a display change, even with the file gone, and
+// gives its picture back decoded.
+TEST(TextureTable, PngTexturesAreRebuiltFromTheFilesBytes) {
+    gl_test_window();
+    texture_table_free();
+    scratch_dir dir;
+    image *written = solid_image(0xff204080u);
+    written->bits[5] = 0x80ffffffu;
+    write_image_png(dir.file("t.png"), written);
+    const std::vector<uint32_t> expected(written->bits, written->bits + 8);
+    image_free(written);
+
+    const int handle = texture_load_png(dir.file("t.png").c_str());
+    EXPECT_EQ(texture_width(handle), 4);
+    EXPECT_EQ(texture_height(handle), 2);
+    EXPECT_EQ(texture_pixels(texture_gl_id(handle)), expected);
+    std::filesystem::remove(dir.file("t.png"));
+
+    texture_release_all();
+    texture_restore_all();
+    EXPECT_EQ(texture_pixels(texture_gl_id(handle)), expected);
+    image *picture = texture_picture(handle);
+    ASSERT_EQ(picture->width, 4);
+    ASSERT_EQ(picture->height, 2);
+    EXPECT_EQ(std::vector<uint32_t>(picture->bits, picture->bits + 8), expected);
+    image_free(picture);
+    texture_table_free();
 }
 
 TEST(TextureTable, UploadUsesRepeatAndLinearFiltering) {

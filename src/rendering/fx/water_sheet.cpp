@@ -1,0 +1,131 @@
+// The water sheet's triangles, fine where the ripples bend the texture
+// coordinates unevenly and in coarse blocks of two by two cells elsewhere.
+#include "rendering/fx/water_sheet.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct sheet {
+    const vec2 *scene, *env;
+    int side;
+    water_sheet_cells cells;
+    water_sheet_tolerance tolerance;
+    uint16_t *out;
+    int count;
+};
+
+// How each block is drawn, with a border of blocks that draw nothing: the
+// largest grid has 64 blocks a side.
+enum block_kind : uint8_t { BLOCK_NONE, BLOCK_FINE, BLOCK_COARSE };
+constexpr int MAX_BLOCKS = 64 + 2;
+block_kind kinds[MAX_BLOCKS][MAX_BLOCKS];
+
+uint16_t point(const sheet &s, int k, int i) {
+    return static_cast<uint16_t>(k * s.side + i);
+}
+
+void triangle(sheet &s, uint16_t a, uint16_t b, uint16_t c) {
+    s.out[s.count++] = a;
+    s.out[s.count++] = b;
+    s.out[s.count++] = c;
+}
+
+// The two triangles of a strip's cell: the diagonal runs from (k + 1, i) to (k, i + 1).
+void fine_cell(sheet &s, int k, int i) {
+    triangle(s, point(s, k, i), point(s, k + 1, i), point(s, k, i + 1));
+    triangle(s, point(s, k, i + 1), point(s, k + 1, i), point(s, k + 1, i + 1));
+}
+
+bool cell_wanted(const sheet &s, int k, int i) {
+    return k >= s.cells.first_strip && k <= s.cells.last_strip && i >= s.cells.first_cell &&
+           i <= s.cells.last_cell;
+}
+
+// Whether the coordinates at point m stray from the mean of those at a and b
+// by no more than the tolerance.
+bool between(const sheet &s, int m, int a, int b) {
+    auto close = [](const vec2 *c, int m, int a, int b, float texels_per_unit, float texels) {
+        return std::fabs(c[m].x - (c[a].x + c[b].x) * 0.5f) * texels_per_unit <= texels &&
+               std::fabs(c[m].y - (c[a].y + c[b].y) * 0.5f) * texels_per_unit <= texels;
+    };
+    return close(s.scene, m, a, b, s.tolerance.scene_texels_per_unit, s.tolerance.texels) &&
+           close(s.env, m, a, b, s.tolerance.env_texels_per_unit, s.tolerance.texels);
+}
+
+// Block (a, b) holds cells 2b and 2b + 1 of strips 2a and 2a + 1. It can be
+// coarse when all four cells are wanted and the middles of its edges and its
+// centre lie between their ends.
+block_kind kind_of_block(const sheet &s, int a, int b) {
+    const int k = 2 * a, i = 2 * b;
+    int wanted = 0;
+    for (int dk = 0; dk < 2; dk++)
+        for (int di = 0; di < 2; di++)
+            wanted += cell_wanted(s, k + dk, i + di);
+    if (wanted == 0)
+        return BLOCK_NONE;
+    if (wanted < 4)
+        return BLOCK_FINE;
+    auto p = [&](int dk, int di) { return (k + dk) * s.side + i + di; };
+    const bool even =
+        between(s, p(1, 0), p(0, 0), p(2, 0)) && between(s, p(1, 2), p(0, 2), p(2, 2)) &&
+        between(s, p(0, 1), p(0, 0), p(0, 2)) && between(s, p(2, 1), p(2, 0), p(2, 2)) &&
+        between(s, p(1, 1), p(2, 0), p(0, 2));
+    return even ? BLOCK_COARSE : BLOCK_FINE;
+}
+
+} // namespace
+
+int water_sheet_build(const vec2 *scene, const vec2 *env, int side, const water_sheet_cells &cells,
+                      const water_sheet_tolerance &tolerance, uint16_t *indices) {
+    sheet s = {scene, env, side, cells, tolerance, indices, 0};
+    const int first_a = cells.first_strip / 2, last_a = cells.last_strip / 2;
+    const int first_b = cells.first_cell / 2, last_b = cells.last_cell / 2;
+    const int blocks_a = last_a - first_a + 3, blocks_b = last_b - first_b + 3;
+    for (int a = 0; a < blocks_a; a++)
+        for (int b = 0; b < blocks_b; b++) {
+            const int ba = first_a + a - 1, bb = first_b + b - 1;
+            const bool inside = a > 0 && b > 0 && a < blocks_a - 1 && b < blocks_b - 1;
+            kinds[a][b] = inside ? kind_of_block(s, ba, bb) : BLOCK_NONE;
+        }
+    for (int a = 1; a < blocks_a - 1; a++)
+        for (int b = 1; b < blocks_b - 1; b++) {
+            const int k = 2 * (first_a + a - 1), i = 2 * (first_b + b - 1);
+            if (kinds[a][b] != BLOCK_COARSE) {
+                for (int dk = 0; dk < 2; dk++)
+                    for (int di = 0; di < 2; di++)
+                        if (cell_wanted(s, k + dk, i + di))
+                            fine_cell(s, k + dk, i + di);
+                continue;
+            }
+            const bool below = kinds[a][b - 1] == BLOCK_FINE, above = kinds[a][b + 1] == BLOCK_FINE;
+            const bool left = kinds[a - 1][b] == BLOCK_FINE, right = kinds[a + 1][b] == BLOCK_FINE;
+            if (!below && !above && !left && !right) {
+                // Two triangles, cut along the strips' diagonal.
+                triangle(s, point(s, k, i), point(s, k + 2, i), point(s, k, i + 2));
+                triangle(s, point(s, k, i + 2), point(s, k + 2, i), point(s, k + 2, i + 2));
+                continue;
+            }
+            // A fan round the centre through the corners and the middles of
+            // the edges shared with blocks drawn fine.
+            uint16_t ring[8];
+            int n = 0;
+            ring[n++] = point(s, k, i);
+            if (below)
+                ring[n++] = point(s, k + 1, i);
+            ring[n++] = point(s, k + 2, i);
+            if (right)
+                ring[n++] = point(s, k + 2, i + 1);
+            ring[n++] = point(s, k + 2, i + 2);
+            if (above)
+                ring[n++] = point(s, k + 1, i + 2);
+            ring[n++] = point(s, k, i + 2);
+            if (left)
+                ring[n++] = point(s, k, i + 1);
+            const uint16_t centre = point(s, k + 1, i + 1);
+            for (int j = 0; j < n; j++)
+                triangle(s, centre, ring[j], ring[(j + 1) % n]);
+        }
+    return s.count;
+}
