@@ -83,6 +83,8 @@ void driver_start(const char *root, const options_record *forced, driver_mode mo
         defaults.control_type = CONTROL_KEYBOARD;
         defaults.fullscreen_enabled = 0;
         defaults.resolution = 1;
+        // One frame per tick, as the tests and tools that look at frames expect.
+        defaults.smooth_motion = 0;
         forced = &defaults;
     }
     // Never a sound card: the null back end unless the caller chose one.
@@ -102,6 +104,7 @@ void driver_start(const char *root, const options_record *forced, driver_mode mo
     io.swap_buffers = windowed ? capture_and_swap : no_drawing;
     io.clear_buffers = windowed ? io.clear_buffers : no_drawing;
     io.draw = 0;
+    io.pace = 0; // the clock is the script's: no pass waits for a display
     pending.clear();
     clock_ms = CLOCK_START;
     main_loop_start(clock_ms);
@@ -150,6 +153,12 @@ const image *driver_frame() { return frame; }
 void driver_pass(int ticks) {
     GAME_ASSERT(ticks >= 1 && ticks <= MAX_TICKS_PER_PASS);
     clock_ms = main_last_tick_time() + TICK_MS * static_cast<uint32_t>(ticks);
+    main_pass(&io);
+}
+
+void driver_pass_between(float fraction) {
+    GAME_ASSERT(fraction >= 0.f && fraction < 1.f);
+    clock_ms = main_last_tick_time() + static_cast<uint32_t>(fraction * static_cast<float>(TICK_MS));
     main_pass(&io);
 }
 

@@ -37,6 +37,10 @@ void driver_set_capture(int on);
 const image *driver_frame();
 // One pass of the main loop that runs ticks ticks (1 to 5).
 void driver_pass(int ticks);
+// A pass at the moment fraction (0 to under 1) of the way from the last tick
+// to the next: with smooth motion it runs no tick and draws the world between
+// the last two; without, it is an ordinary pass of one tick.
+void driver_pass_between(float fraction);
 // count passes of one tick each.
 void driver_run_ticks(int count);
 // Saves the last kept frame (see driver_set_capture) as a PNG; false when no

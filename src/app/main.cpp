@@ -3,6 +3,7 @@
 
 #include "app/command_line.h"
 #include "app/demo.h"
+#include "app/frame_pacer.h"
 #include "app/platform.h"
 #include "app/state_switches.h"
 #include "app/yuv.h"
@@ -29,6 +30,7 @@
 #include "rendering/fx/particle_draw.h"
 #include "rendering/fx/water_draw.h"
 #include "rendering/game/hud.h"
+#include "rendering/game/motion.h"
 #include "rendering/gfx/display_draw.h"
 #include "rendering/gfx/frame_parts.h"
 #include "rendering/gfx/gl_util.h"
@@ -340,7 +342,21 @@ int main_shutdown() {
 const main_loop_io sdl_loop_io = {platform_sdl_poll_event, platform_sdl_ticks,
                                   platform_sdl_delay,     sdl_read_pad_axes,
                                   gl_clear_buffers,       platform_sdl_swap_buffers,
-                                  1};
+                                  1,                      1};
+
+namespace {
+
+// The ticks of a pass that comes when at least one is due.
+tick_plan due_ticks(uint32_t now, uint32_t *last, uint32_t n) {
+    if (n <= static_cast<uint32_t>(MAX_TICKS_PER_PASS)) {
+        *last += TICK_MS * n;
+        return {static_cast<int>(n), 0};
+    }
+    *last = now;
+    return {MAX_TICKS_PER_PASS, 0};
+}
+
+} // namespace
 
 tick_plan main_schedule_ticks(uint32_t now, uint32_t *last) {
     const uint32_t elapsed = now - *last;
@@ -349,12 +365,23 @@ tick_plan main_schedule_ticks(uint32_t now, uint32_t *last) {
         *last += TICK_MS;
         return {1, TICK_MS - elapsed};
     }
-    if (n <= static_cast<uint32_t>(MAX_TICKS_PER_PASS)) {
-        *last += TICK_MS * n;
-        return {static_cast<int>(n), 0};
-    }
-    *last = now;
-    return {MAX_TICKS_PER_PASS, 0};
+    return due_ticks(now, last, n);
+}
+
+tick_plan main_schedule_frame(uint32_t now, uint32_t *last) {
+    const uint32_t n = (now - *last) / TICK_MS;
+    if (n < 1)
+        return {0, 0};
+    return due_ticks(now, last, n);
+}
+
+float main_tick_fraction(uint32_t now, uint32_t last) {
+    const float f = static_cast<float>(now - last) / static_cast<float>(TICK_MS);
+    return f < 1.f ? f : 1.f;
+}
+
+bool main_smooth_motion() {
+    return options.smooth_motion && !(options.general && options.general->dump_yuv);
 }
 
 void main_loop_start(uint32_t now) { last_tick_time = now; }
@@ -378,11 +405,18 @@ void main_pass(const main_loop_io *io) {
     dispatch_input();
     input_map_controls(&options);
 
-    const tick_plan plan = main_schedule_ticks(io->get_ticks(), &last_tick_time);
+    const bool smooth = main_smooth_motion();
+    if (!smooth)
+        motion_forget();
+    const uint32_t now = io->get_ticks();
+    const tick_plan plan = smooth ? main_schedule_frame(now, &last_tick_time)
+                                  : main_schedule_ticks(now, &last_tick_time);
     if (plan.sleep_ms)
         io->delay(plan.sleep_ms);
     for (int i = 0; i < plan.ticks; i++) {
         music_update();
+        if (smooth)
+            motion_before_tick();
         current_state->tick(current_state);
     }
     frame_part_done(FRAME_PART_TICKS);
@@ -390,15 +424,25 @@ void main_pass(const main_loop_io *io) {
     if (!io->draw)
         return;
     io->clear_buffers();
+    if (smooth)
+        motion_begin_frame(main_tick_fraction(now, last_tick_time), plan.ticks > 0);
     current_state->draw(current_state);
+    if (smooth)
+        motion_end_frame();
     // The frame is read before the swap, while the back buffer still holds it.
     const bool dump_frame = options.general && options.general->dump_yuv;
     if (dump_frame)
         yuv_capture_frame();
+    const uint32_t swap_start = io->get_ticks();
     io->swap_buffers();
     frame_part_done(FRAME_PART_SWAP);
     if (dump_frame)
         yuv_dump_frame();
+    if (smooth && io->pace) {
+        const uint32_t after = io->get_ticks();
+        if (const uint32_t rest = frame_pacer_after_swap(now, after, after - swap_start))
+            io->delay(rest);
+    }
 }
 
 int main_run(int argc, char **argv) {

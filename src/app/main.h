@@ -18,6 +18,12 @@ struct tick_plan {
 
 // Tick scheduling for a pass at time now: advances *last_tick_time.
 tick_plan main_schedule_ticks(uint32_t now, uint32_t *last_tick_time);
+// The same with smooth motion: a pass that comes before its tick is due runs
+// none and sleeps not at all (it draws between the last two ticks); the
+// ticks themselves fall as above.
+tick_plan main_schedule_frame(uint32_t now, uint32_t *last_tick_time);
+// How far the time now has come from the last tick towards the next, 0 to 1.
+float main_tick_fraction(uint32_t now, uint32_t last_tick_time);
 
 // What one pass needs from the platform; the game uses SDL, tests a script.
 struct main_loop_io {
@@ -28,6 +34,7 @@ struct main_loop_io {
     void (*clear_buffers)();
     void (*swap_buffers)();
     int draw; // 0: a pass runs its ticks but draws nothing (headless runs of the driver)
+    int pace; // 1: frames between ticks keep to the display's rate (the real loop)
 };
 
 // The platform the game itself runs on.
@@ -36,6 +43,9 @@ extern const main_loop_io sdl_loop_io;
 // Starts counting ticks from now.
 void main_loop_start(uint32_t now);
 uint32_t main_last_tick_time();
+// Whether passes draw between ticks: the options' smooth motion, but never
+// while every frame goes to the YUV dump (one frame per tick, as always).
+bool main_smooth_motion();
 // One pass of the main loop: input, dispatch, control bits, ticks, draw.
 void main_pass(const main_loop_io *io);
 

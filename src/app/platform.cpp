@@ -1,6 +1,7 @@
 // SDL 1.2 as the game's platform.
 #include "app/platform.h"
 
+#include "app/frame_pacer.h"
 #include "app/yuv.h"
 #include "core/display.h"
 #include "core/input.h"
@@ -44,8 +45,12 @@ void sdl_set_video_mode() {
     Uint32 flags = SDL_OPENGL;
     if (options.fullscreen_enabled)
         flags |= SDL_FULLSCREEN;
+    // Swaps that wait for the display pace the frames drawn between ticks.
+    SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 1);
     if (!SDL_SetVideoMode(screen_width, screen_height, 0, flags))
         fatal_error("SDL_SetVideoMode: %s", SDL_GetError());
+    int swap_waits = 0;
+    frame_pacer_reset(SDL_GL_GetAttribute(SDL_GL_SWAP_CONTROL, &swap_waits) == 0 && swap_waits == 1);
     if (options.general && options.general->dump_yuv)
         yuv_buffers_allocate(screen_width, screen_height);
 }

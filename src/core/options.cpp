@@ -12,7 +12,7 @@ options_record options;
 
 namespace {
 
-constexpr int NUM_KEYS = 24;
+constexpr int NUM_KEYS = 25;
 constexpr int LINE_BUFFER = 256;
 constexpr int NUM_KEY_SYMBOLS = 323;
 constexpr int NUM_PAD_BITS = 14;
@@ -51,6 +51,7 @@ constexpr option_key KEY_TABLE[NUM_KEYS] = {
     {"mode-height", &options_record::mode_height, nullptr, 0},
     {"music-volume", &options_record::music_volume, nullptr, 0},
     {"effects-volume", &options_record::effects_volume, nullptr, 0},
+    {"smooth-motion", &options_record::smooth_motion, nullptr, 0},
 };
 
 int32_t &field_of(options_record *record, const option_key &key) {
@@ -168,6 +169,7 @@ void options_set_defaults(options_record *record) {
     record->mode_height = 0;
     record->music_volume = MAX_VOLUME;
     record->effects_volume = MAX_VOLUME;
+    record->smooth_motion = 1;
 }
 
 void options_bind_key(options_record *record, int i, int32_t key) {
@@ -203,6 +205,8 @@ void options_sanitize(options_record *record) {
         record->music_volume = defaults.music_volume;
     if (!in_range(record->effects_volume, MAX_VOLUME + 1))
         record->effects_volume = defaults.effects_volume;
+    if (!in_range(record->smooth_motion, 2))
+        record->smooth_motion = defaults.smooth_motion;
     for (int i = 0; i < NUM_CONTROLS; i++) {
         if (!in_range(record->pad_keysyms[i], NUM_KEY_SYMBOLS))
             record->pad_keysyms[i] = defaults.pad_keysyms[i];

@@ -1,6 +1,7 @@
 // The player's persisted choices (control type, key and pad mapping, display
-// mode, water detail, music and effects volume) and "options.txt", read at
-// start-up and written at exit through one table of keys.
+// mode, water detail, music and effects volume, smooth motion) and
+// "options.txt", read at start-up and written at exit through one table of
+// keys.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,7 @@ struct options_record {
     // (0 x 0: the desktop's size), otherwise the classic mode's own size.
     int32_t mode_width, mode_height;
     int32_t music_volume, effects_volume; // 0 (silent) to MAX_VOLUME
+    int32_t smooth_motion; // nonzero: frames drawn between the ticks as well
 };
 
 // A resolution that is none of the classic three: the mode named by
@@ -66,8 +68,9 @@ void options_set_defaults(options_record *record);
 // Replaces values no part of the game can use (a resolution outside 0..2
 // other than RESOLUTION_SCREEN_MODE, a control type or water detail outside
 // 0..2, a key symbol outside 0..322, a pad bit outside 0..13 other than
-// NO_PAD_BIT, a mode size below 0 or beyond 16384, a volume outside 0..10)
-// with their defaults, so a hand-edited file cannot crash the game.
+// NO_PAD_BIT, a mode size below 0 or beyond 16384, a volume outside 0..10,
+// smooth motion other than 0 or 1) with their defaults, so a hand-edited file
+// cannot crash the game.
 void options_sanitize(options_record *record);
 // Binds control i to a key, or to a pad direction; any other control that had
 // it loses it (NO_KEYSYM, NO_PAD_BIT), so each belongs to one control at most.

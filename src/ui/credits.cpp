@@ -4,6 +4,7 @@
 
 #include "core/display.h"
 #include "core/game_state.h"
+#include "rendering/game/motion.h"
 #include "rendering/gfx/display_draw.h"
 #include "rendering/text/font_render.h"
 #include "simulation/fx/background.h"
@@ -51,6 +52,7 @@ constexpr float NAME_SCALE = 1.2f, ROLES_SCALE = 0.8f, HEADING_SCALE = 1.6f;
 constexpr float ROLES_COLOR[3] = {0.8f, 0.8f, 1.0f};
 
 int credits_ticks = 0;
+int credits_ticks_before = 0; // at the tick before, for frames drawn between ticks
 
 void burst() {
     const float a = rand_float();
@@ -81,9 +83,9 @@ int slide_offset(int start, int n) {
     return start >= n ? start - n : 0;
 }
 
-void draw_text_at(int x, int y, float scale, const char *text) {
+void draw_text_at(float x, int y, float scale, const char *text) {
     glPushMatrix();
-    glTranslatef(static_cast<float>(x), static_cast<float>(y), 0.f);
+    glTranslatef(x, static_cast<float>(y), 0.f);
     glScalef(scale, scale, scale);
     font_draw_text(font_medium, 0, 0, 1.f, "%s", text);
     glPopMatrix();
@@ -96,7 +98,14 @@ void credits_tick(const game_state_table *) {
     background_update();
     if (rand_int(BURST_CHANCE) == 0)
         burst();
+    credits_ticks_before = credits_ticks;
     credits_ticks++;
+}
+
+// Where a row is at the moment of the frame, between its places at the last two ticks.
+float row_x(int (*x_at)(int row, int ticks), int row) {
+    return motion_between(static_cast<float>(x_at(row, credits_ticks_before)),
+                          static_cast<float>(x_at(row, credits_ticks)));
 }
 
 void credits_draw(const game_state_table *) {
@@ -120,10 +129,10 @@ void credits_draw(const game_state_table *) {
 
     for (int k = 0; credits_rows[k].name; k++) {
         glColor3f(1.f, 1.f, 1.f);
-        draw_text_at(credits_name_x(k, credits_ticks), 120 + 100 * k, NAME_SCALE,
+        draw_text_at(row_x(credits_name_x, k), 120 + 100 * k, NAME_SCALE,
                      credits_rows[k].name);
         glColor3fv(ROLES_COLOR);
-        draw_text_at(credits_roles_x(k, credits_ticks), 160 + 100 * k, ROLES_SCALE,
+        draw_text_at(row_x(credits_roles_x, k), 160 + 100 * k, ROLES_SCALE,
                      credits_rows[k].roles);
     }
 
@@ -146,7 +155,7 @@ const game_state_table credits_state = {
 };
 
 void credits_enter() {
-    credits_ticks = 0;
+    credits_ticks = credits_ticks_before = 0;
     current_arena = nullptr; // the sparks fly freely, without walls
     particles_clear();
 }

@@ -6,6 +6,7 @@
 #include "core/game_state.h"
 #include "rendering/fx/background_draw.h"
 #include "rendering/game/in_game_draw.h"
+#include "rendering/game/motion.h"
 #include "rendering/gfx/display_draw.h"
 #include "rendering/gfx/gl_util.h"
 #include "rendering/gfx/shader.h"
@@ -46,10 +47,10 @@ constexpr float PAUSE_PANEL_COLOR[4] = {0.1f, 0.2f, 0.2f, 0.6f};
 constexpr float PAUSE_PANEL_LEFT = 40.f, PAUSE_PANEL_RIGHT = 760.f;
 
 int logo_texture = 0;
-int intro_ticks = 0;
+int intro_ticks = 0, intro_ticks_before = 0;
 int idle_ticks = 0;
-float scene_depth = SCENE_START_DEPTH;
-int table_slide = TABLE_SLIDE_TICKS;
+float scene_depth = SCENE_START_DEPTH, scene_depth_before = SCENE_START_DEPTH;
+int table_slide = TABLE_SLIDE_TICKS, table_slide_before = TABLE_SLIDE_TICKS;
 
 bool intro_over() {
     return intro_ticks > INTRO_TICKS;
@@ -78,6 +79,11 @@ void continue_action(void *) {
 
 void main_menu_tick(const game_state_table *) {
     background_update();
+    // The intro's values at the tick before, for frames drawn between ticks.
+    scene_depth_before = scene_depth;
+    intro_ticks_before = intro_ticks;
+    table_slide_before = table_slide;
+    main_menu->x_stagger_before = main_menu->x_stagger;
     if (scene_depth > SCENE_END_DEPTH)
         scene_depth -= SCENE_APPROACH;
     intro_ticks++;
@@ -106,7 +112,8 @@ void draw_logo() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glPushMatrix();
     glTranslatef(0.f, LOGO_Y, LOGO_DEPTH);
-    const float alpha = intro_over() ? 1.f : static_cast<float>(intro_ticks) / INTRO_TICKS;
+    const float ticks = motion_between(static_cast<float>(intro_ticks_before), static_cast<float>(intro_ticks));
+    const float alpha = ticks > INTRO_TICKS ? 1.f : ticks / INTRO_TICKS;
     glColor4f(1.f, 1.f, 1.f, alpha);
     glBegin(GL_QUADS);
     glTexCoord2f(0.f, 1.f);
@@ -126,7 +133,7 @@ void main_menu_draw(const game_state_table *) {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    glTranslatef(SCENE_X, SCENE_Y, -scene_depth);
+    glTranslatef(SCENE_X, SCENE_Y, -motion_between(scene_depth_before, scene_depth));
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
     lights_setup();
@@ -135,9 +142,11 @@ void main_menu_draw(const game_state_table *) {
     // The logo and the table give way to an open submenu.
     if (menu_at_top(main_menu)) {
         draw_logo();
-        if (intro_over())
-            highscores_draw_table(TABLE_X, TABLE_Y + table_slide * TABLE_DROP / TABLE_SLIDE_TICKS,
-                                  static_cast<float>(table_slide));
+        if (intro_over()) {
+            const float slide = motion_between(static_cast<float>(table_slide_before),
+                                               static_cast<float>(table_slide));
+            highscores_draw_table(TABLE_X, TABLE_Y + slide * TABLE_DROP / TABLE_SLIDE_TICKS, slide);
+        }
     }
     glPopAttrib();
     if (intro_over())
@@ -255,12 +264,12 @@ void pause_menu_init() {
 }
 
 void main_menu_enter() {
-    table_slide = TABLE_SLIDE_TICKS;
-    intro_ticks = 0;
-    scene_depth = SCENE_START_DEPTH;
+    table_slide = table_slide_before = TABLE_SLIDE_TICKS;
+    intro_ticks = intro_ticks_before = 0;
+    scene_depth = scene_depth_before = SCENE_START_DEPTH;
     idle_ticks = 0;
     background_reset();
-    main_menu->x_stagger = STAGGER_START;
+    main_menu->x_stagger = main_menu->x_stagger_before = STAGGER_START;
 }
 
 int main_menu_intro_ticks() {

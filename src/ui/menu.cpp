@@ -7,6 +7,7 @@
 #include "core/input.h"
 #include "core/keys.h"
 #include "core/options.h"
+#include "rendering/game/motion.h"
 #include "rendering/gfx/display_draw.h"
 #include "rendering/text/font_render.h"
 #include "util/fatal.h"
@@ -50,7 +51,7 @@ menu_item *add_item(menu *m, int type, const char *text) {
     m->items.push_back(mi);
     if (!m->selected && menu_item_is_selectable(mi)) {
         m->selected = mi;
-        mi->highlight = 1.f;
+        mi->highlight = mi->highlight_before = 1.f;
     }
     return mi;
 }
@@ -101,7 +102,7 @@ void draw_item(const menu *m, const menu_item *mi, int pen_y, int stagger) {
         glColor4f(LABEL_COLOR[0], LABEL_COLOR[1], LABEL_COLOR[2], 1.f);
         size = LABEL_SIZE;
     } else {
-        const float h = mi->highlight;
+        const float h = motion_between(mi->highlight_before, mi->highlight);
         const float *target = m->waiting_for_key ? CAPTURE_COLOR : HIGHLIGHT_COLOR;
         glColor4f((1.f - h) + h * target[0], (1.f - h) + h * target[1], (1.f - h) + h * target[2],
                   1.f);
@@ -228,6 +229,7 @@ void menu_set_adjust(menu_item *mi, menu_adjust_fn on_adjust) {
 void menu_update(menu *root) {
     for (menu_item *item : root->items) {
         GAME_ASSERT(item->parent);
+        item->highlight_before = item->highlight;
         if (item == item->parent->selected) {
             if (item->highlight < 1.f)
                 item->highlight += HIGHLIGHT_STEP;
@@ -248,7 +250,9 @@ void menu_draw(menu *root) {
     int i = 1;
     for (const menu_item *mi : m->items) {
         if (mi->type != MI_SEPARATOR && mi->enabled)
-            draw_item(m, mi, pen_y, menu_row_stagger(m, i));
+            draw_item(m, mi, pen_y,
+                      static_cast<int>(static_cast<float>(i) *
+                                       motion_between(m->x_stagger_before, m->x_stagger)));
         pen_y += menu_item_height(mi);
         i++;
     }
@@ -439,7 +443,7 @@ void menu_item_activate(menu_item *mi) {
         mi->parent->open_submenu = sub;
         for (menu_item *first : sub->items)
             if (menu_item_is_selectable(first)) {
-                first->highlight = 1.f;
+                first->highlight = first->highlight_before = 1.f;
                 sub->selected = first;
                 break;
             }
@@ -470,5 +474,5 @@ void menu_go_back(menu *menu) {
     menu->parent->open_submenu = nullptr;
     menu->selected = nullptr;
     for (menu_item *mi : menu->items)
-        mi->highlight = 0.f;
+        mi->highlight = mi->highlight_before = 0.f;
 }

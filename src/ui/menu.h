@@ -38,6 +38,7 @@ struct menu_item {
     int enabled; // a disabled item is neither drawn nor selectable but keeps its row
     menu *parent;
     float highlight; // 0 to 1
+    float highlight_before; // at the tick before, for frames drawn between ticks
     menu_action_fn on_activate;
     void *activate_data;
     menu_value_fn value_text;
@@ -64,6 +65,7 @@ struct menu {
     int waiting_for_key;
     menu_enter_fn on_enter;
     float x_stagger; // row i (from 1) is drawn trunc(i x x_stagger) units to the right
+    float x_stagger_before; // at the tick before, for frames drawn between ticks
 };
 
 // Construction. Items go at the end; the first selectable item added starts

@@ -43,6 +43,7 @@ constexpr const char *CONTROL_LABELS[NUM_CONTROLS] = {
 int pending_fullscreen = 0;
 display_size pending_mode = {0, 0};
 int pending_water_detail = 0;
+int pending_smooth_motion = 1;
 menu_item *apply_item = nullptr;
 
 // The data pointer of each control row: its control bit.
@@ -171,6 +172,15 @@ void next_water_detail(void *) {
     show_apply();
 }
 
+const char *smooth_motion_text(void *) {
+    return pending_smooth_motion ? "On" : "Off";
+}
+
+void toggle_smooth_motion(void *) {
+    pending_smooth_motion = pending_smooth_motion ? 0 : 1;
+    show_apply();
+}
+
 const char *resolution_text(void *) {
     static char text[32];
     std::snprintf(text, sizeof text, "%d x %d", pending_mode.width, pending_mode.height);
@@ -230,6 +240,10 @@ void adjust_display_mode(int, void *data) {
     toggle_display_mode(data);
 }
 
+void adjust_smooth_motion(int, void *data) {
+    toggle_smooth_motion(data);
+}
+
 void build_display(menu *options_menu) {
     menu *m = menu_add_submenu(options_menu, "Display", SUBMENU_SCALE, MENU_LAYOUT_CENTERED);
     m->on_enter = display_enter;
@@ -238,6 +252,9 @@ void build_display(menu *options_menu) {
     menu_set_adjust(menu_add_value_item(m, "Water Detail:", next_water_detail, nullptr,
                                         water_detail_text, nullptr),
                     adjust_water_detail);
+    menu_set_adjust(menu_add_value_item(m, "Smooth Motion", toggle_smooth_motion, nullptr,
+                                        smooth_motion_text, nullptr),
+                    adjust_smooth_motion);
     menu_add_separator(m);
     menu_set_adjust(menu_add_value_item(m, "Display Resolution:", next_resolution, nullptr,
                                         resolution_text, nullptr),
@@ -333,6 +350,7 @@ void controls_refresh(menu *m) {
 
 void display_enter(menu *m) {
     pending_water_detail = options.water_detail;
+    pending_smooth_motion = options.smooth_motion;
     pending_fullscreen = options.fullscreen_enabled;
     pending_mode = display_size_of(&options);
     apply_item = nullptr;
@@ -346,6 +364,7 @@ void display_enter(menu *m) {
 }
 
 void apply_changes() {
+    options.smooth_motion = pending_smooth_motion;
     if (pending_fullscreen != options.fullscreen_enabled ||
         pending_mode != display_size_of(&options)) {
         options.fullscreen_enabled = pending_fullscreen;

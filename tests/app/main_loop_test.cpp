@@ -3,6 +3,7 @@
 
 #include "core/input.h"
 #include "core/options.h"
+#include "core/settings.h"
 
 #include <cstring>
 #include <deque>
@@ -40,7 +41,7 @@ void script_clear() { log_lines.push_back("clear"); }
 void script_swap() { log_lines.push_back("swap"); }
 
 const main_loop_io script_io = {script_poll,      script_ticks, script_delay,
-                                script_axes_read, script_clear, script_swap, 1};
+                                script_axes_read, script_clear, script_swap, 1, 0};
 
 extern const game_state_table state_a, state_b;
 
@@ -99,6 +100,7 @@ class MainLoop : public ::testing::Test {
         pad_bits = prev_pad_bits = 0;
         input_init();
         options_set_defaults(&options);
+        options.smooth_motion = 0; // one frame per tick, unless a test turns it on
         switch_on_tick = -1;
         ticks_seen = 0;
         current_state = &state_a;
@@ -143,6 +145,52 @@ TEST(TickSchedule, Table) {
         EXPECT_EQ(plan.sleep_ms, c.sleep) << c.elapsed;
         EXPECT_EQ(last - 4000000000u, c.advance) << c.elapsed;
     }
+}
+
+TEST(TickSchedule, SmoothMotionDrawsBeforeATickIsDueAndTicksAsBefore) {
+    struct {
+        uint32_t elapsed;
+        int ticks;
+        uint32_t advance; // of the last tick time
+        float fraction;   // of the next tick, once the ticks have run
+    } cases[] = {
+        {0, 0, 0, 0.f},     {10, 0, 0, 10.f / 33}, {32, 0, 0, 32.f / 33}, {33, 1, 33, 0.f},
+        {40, 1, 33, 7.f / 33}, {66, 2, 66, 0.f},  {165, 5, 165, 0.f},   {197, 5, 165, 32.f / 33},
+        {198, 5, 198, 0.f}, {5000, 5, 5000, 0.f},
+    };
+    for (const auto &c : cases) {
+        uint32_t last = 4000000000u; // close to the wrap of the millisecond counter
+        const uint32_t now = last + c.elapsed;
+        const tick_plan plan = main_schedule_frame(now, &last);
+        EXPECT_EQ(plan.ticks, c.ticks) << c.elapsed;
+        EXPECT_EQ(plan.sleep_ms, 0u) << c.elapsed;
+        EXPECT_EQ(last - 4000000000u, c.advance) << c.elapsed;
+        EXPECT_FLOAT_EQ(main_tick_fraction(now, last), c.fraction) << c.elapsed;
+    }
+}
+
+TEST_F(MainLoop, SmoothMotionDrawsBetweenTicksAndTicksOnTheSameClock) {
+    options.smooth_motion = 1;
+    pass_after(10);
+    EXPECT_EQ(log_lines, (std::vector<std::string>{"clear", "a:draw", "swap"}));
+    EXPECT_TRUE(sleeps.empty());
+    pass_after(25);
+    EXPECT_EQ(count("a:tick"), 0);
+    pass_after(33);
+    EXPECT_EQ(log_lines, (std::vector<std::string>{"a:tick", "clear", "a:draw", "swap"}));
+    pass_after(40);
+    EXPECT_EQ(count("a:tick"), 1);
+    EXPECT_TRUE(sleeps.empty());
+}
+
+TEST_F(MainLoop, TheYuvDumpDrawsOneFramePerTickWhateverTheOption) {
+    general_settings general{};
+    general.dump_yuv = 1;
+    options.general = &general;
+    options.smooth_motion = 1;
+    EXPECT_FALSE(main_smooth_motion());
+    options.general = nullptr;
+    EXPECT_TRUE(main_smooth_motion());
 }
 
 TEST_F(MainLoop, FortyMillisecondsRunOneTickAndKeepTheRemainder) {

@@ -107,7 +107,8 @@ TEST(Options, DefaultsWriteInKeyTableOrder) {
               "pad-sticks-0 3\npad-sticks-1 2\npad-sticks-2 1\npad-sticks-3 0\n"
               "pad-sticks-4 9\npad-sticks-5 8\npad-sticks-6 7\npad-sticks-7 6\n"
               "fullscreen-enabled 1\nresolution -1\nwater-detail 2\n"
-              "mode-width 0\nmode-height 0\nmusic-volume 10\neffects-volume 10\n");
+              "mode-width 0\nmode-height 0\nmusic-volume 10\neffects-volume 10\n"
+              "smooth-motion 1\n");
 }
 
 TEST(Options, WrittenFileReadsBackExactly) {

@@ -12,6 +12,7 @@
 #include "simulation/game/in_game.h"
 #include "simulation/game/levels.h"
 #include "simulation/game/scoring.h"
+#include "rendering/game/motion.h"
 #include "rendering/game/scoring_draw.h"
 #include "rendering/entities/ship_draw.h"
 #include "rendering/entities/arena_draw.h"
@@ -263,8 +264,11 @@ void draw_in_game_messages() {
             font_draw_text(font_medium, 0, 0, 0.6f, " COMBO!");
             glPopMatrix();
         }
-        // Counted in drawn frames: the message lasts 60 frames whatever the tick rate.
-        gc.combo_display_tics--;
+        // Counted in drawn frames: the message lasts 60 frames whatever the tick
+        // rate. Between ticks only the first frame after a tick counts, so
+        // frames drawn more often do not cut it short.
+        if (motion_frame_shows_new_tick())
+            gc.combo_display_tics--;
     }
 }
 

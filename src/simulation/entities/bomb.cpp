@@ -45,6 +45,6 @@ void bombs_update() {
     }
 }
 
-const bomb *bomb_slot(int i) {
+bomb *bomb_slot(int i) {
     return &bombs[i];
 }

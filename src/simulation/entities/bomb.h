@@ -21,5 +21,5 @@ void bombs_reset();
 void bomb_drop(const vec2 *pos);
 void bombs_update();
 
-// For tests, tools and the benchmark.
-const bomb *bomb_slot(int i);
+// For tests, tools, the benchmark and the drawing between ticks.
+bomb *bomb_slot(int i);

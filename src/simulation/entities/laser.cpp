@@ -98,6 +98,6 @@ void laser_update() {
             update_beam(b);
 }
 
-const laser_beam *laser_slot(int i) {
+laser_beam *laser_slot(int i) {
     return &beams[i];
 }

@@ -33,5 +33,5 @@ int laser_fire(const vec2 *from, const vec2 *dir);
 // five evenly spaced points; returns |b - a|.
 float laser_sample(vec2 a, vec2 b, float limit);
 
-// For tests, tools and the benchmark.
-const laser_beam *laser_slot(int i);
+// For tests, tools, the benchmark and the drawing between ticks.
+laser_beam *laser_slot(int i);

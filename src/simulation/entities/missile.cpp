@@ -275,7 +275,7 @@ const char *missiles_dump_check(const uint8_t *bytes, size_t available, size_t *
                                       "count >= 0 && count <= MAX_MISSILES", nullptr, length);
 }
 
-const missile *missile_slot(int i) {
+missile *missile_slot(int i) {
     return &missiles[i];
 }
 

@@ -58,8 +58,8 @@ int missiles_restore(const uint8_t *buffer);
 // null and its length, or why it cannot be restored.
 const char *missiles_dump_check(const uint8_t *bytes, size_t available, size_t *length);
 
-// For tests, tools and the benchmark.
-const missile *missile_slot(int i);
+// For tests, tools, the benchmark and the drawing between ticks.
+missile *missile_slot(int i);
 // Homing missiles in flight (dying ones excluded).
 int missiles_homing_in_flight();
 // Nodes in a trail, from the given (newest) node.

@@ -81,6 +81,6 @@ void powerups_update() {
             update_powerup(p);
 }
 
-const powerup *powerup_slot(int i) {
+powerup *powerup_slot(int i) {
     return &powerups[i];
 }

@@ -24,5 +24,5 @@ void powerups_update();
 // A power-up of the kind drifting off from pos; lost when all slots are busy.
 void powerup_spawn(const vec2 *pos, int kind);
 
-// For tests, tools and the benchmark.
-const powerup *powerup_slot(int i);
+// For tests, tools, the benchmark and the drawing between ticks.
+powerup *powerup_slot(int i);

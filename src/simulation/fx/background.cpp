@@ -37,6 +37,11 @@ int background_restore(const uint8_t *buffer) {
     return BACKGROUND_DUMP_BYTES;
 }
 
+void background_set_angles(float backdrop, float sphere) {
+    backdrop_angle = backdrop;
+    sphere_angle = sphere;
+}
+
 float background_backdrop_angle() {
     return backdrop_angle;
 }

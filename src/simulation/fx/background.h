@@ -23,3 +23,6 @@ int background_restore(const uint8_t *buffer);
 // Degrees; the sky box and the tube turn with the first, the sphere with the second.
 float background_backdrop_angle();
 float background_sphere_angle();
+// Sets both angles: the drawing between ticks turns them to the moment of
+// its frame, and back.
+void background_set_angles(float backdrop, float sphere);

@@ -13,6 +13,10 @@ void dna_update() {
     phase += TWIST_PER_TICK;
 }
 
+void dna_set_phase(float twist) {
+    phase = twist;
+}
+
 float dna_phase() {
     return phase;
 }

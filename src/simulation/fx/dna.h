@@ -6,3 +6,6 @@
 void dna_update();
 // The twist, in radians; it grows for ever and is never reset.
 float dna_phase();
+// Sets the twist: the drawing between ticks turns it to the moment of its
+// frame, and back.
+void dna_set_phase(float twist);

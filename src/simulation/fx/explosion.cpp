@@ -127,7 +127,7 @@ const char *explosions_dump_check(const uint8_t *bytes, size_t available, size_t
                                       COUNT_PROBLEM, record_problem, length);
 }
 
-const explosion *explosion_slot(int i) {
+explosion *explosion_slot(int i) {
     return &explosions[i];
 }
 

@@ -54,6 +54,6 @@ int explosion_frame(const explosion *e);
 // kind. Returns the count.
 int explosion_draw_order(int *slots);
 
-// For tests, tools and the benchmark.
-const explosion *explosion_slot(int i);
+// For tests, tools, the benchmark and the drawing between ticks.
+explosion *explosion_slot(int i);
 int explosions_active();

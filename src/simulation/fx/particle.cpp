@@ -241,6 +241,6 @@ int particles_in_use() {
     return count;
 }
 
-const particle *particle_slot(int k) {
+particle *particle_slot(int k) {
     return (use_bits[k / BITS_PER_WORD] >> (k % BITS_PER_WORD)) & 1u ? &pool[k] : nullptr;
 }

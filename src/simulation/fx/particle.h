@@ -60,6 +60,7 @@ const char *particles_dump_check(const uint8_t *bytes, size_t available, size_t 
 void particle_ramps_build();
 // The quads of every particle in slot order, four vertices each; returns the vertex count.
 int particles_build_vertices(particle_vertex *out);
-// For tests, tools and the benchmark: slots in use, and slot k (null when free).
+// For tests, tools, the benchmark and the drawing between ticks: slots in
+// use, and slot k (null when free).
 int particles_in_use();
-const particle *particle_slot(int k);
+particle *particle_slot(int k);

@@ -108,8 +108,9 @@ TEST_F(OptionsMenu, TheTreeUnderBothMenus) {
                       "Move Up:", "Move Down:", "Move Left:", "Move Right:", "",
                       "Fire Up:", "Fire Down:", "Fire Left:", "Fire Right:", "", "Go Back"}));
         EXPECT_EQ(row_texts(item_named(m, "Display")->submenu),
-                  (std::vector<std::string>{"Display Options", "", "Water Detail:", "",
-                                            "Display Resolution:", "Display mode:", "",
+                  (std::vector<std::string>{"Display Options", "", "Water Detail:",
+                                            "Smooth Motion", "", "Display Resolution:",
+                                            "Display mode:", "",
                                             "Apply Changes", "", "Go Back"}));
         EXPECT_EQ(row_texts(item_named(m, "Sound")->submenu),
                   (std::vector<std::string>{"Sound Options", "", "Music Volume", "Effects Volume",
