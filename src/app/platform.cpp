@@ -12,12 +12,18 @@
 #include "util/fatal.h"
 
 #include <SDL/SDL.h>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
 
 SDL_Joystick *joystick = nullptr;
+// The screen's real full-screen modes, and whether sdl12-compat scales a full
+// screen of another size onto the display (decided as SDL starts).
+std::vector<display_size> real_modes;
+bool full_screen_scales = true;
 SDL_Cursor *cursor = nullptr;
 bool video_started = false;
 
@@ -29,16 +35,28 @@ void find_screen_modes() {
     if (list && list != reinterpret_cast<SDL_Rect **>(-1))
         for (int i = 0; list[i]; i++)
             modes.push_back({list[i]->w, list[i]->h});
+    real_modes = modes;
     display_size desktop = {0, 0};
     if (const SDL_VideoInfo *info = SDL_GetVideoInfo())
         desktop = {info->current_w, info->current_h};
     display_set_screen(modes, desktop);
 }
 
+// Without sdl12-compat's scaling a full screen takes the display's mode of
+// its size, and a size the display does not have would leave the picture in
+// a corner of a larger screen: such a full screen opens at the desktop's size.
+display_size full_screen_size(display_size size) {
+    const display_size desktop = display_desktop_size();
+    if (!options.fullscreen_enabled || full_screen_scales || desktop.width <= 0 ||
+        std::find(real_modes.begin(), real_modes.end(), size) != real_modes.end())
+        return size;
+    return desktop;
+}
+
 void sdl_set_video_mode() {
     // A saved mode the screen no longer offers opens at the desktop's size,
     // and the options keep the size the window really has.
-    const display_size size = display_size_of(&options);
+    const display_size size = full_screen_size(display_size_of(&options));
     display_choose(&options, size);
     screen_width = size.width;
     screen_height = size.height;
@@ -67,6 +85,8 @@ void platform_sdl_init() {
     // draws straight into it (a player's own setting of the variable wins).
     if (!options.fullscreen_enabled)
         setenv("SDL12COMPAT_OPENGL_SCALING", "0", 0);
+    const char *scaling = std::getenv("SDL12COMPAT_OPENGL_SCALING");
+    full_screen_scales = !(scaling && std::strcmp(scaling, "0") == 0);
     // OpenAL plays the sound; SDL's own audio is not needed, so a machine
     // without an SDL audio driver still runs the game.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) < 0 && SDL_Init(SDL_INIT_VIDEO) < 0)

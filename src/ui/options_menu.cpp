@@ -369,7 +369,12 @@ void apply_changes() {
         pending_mode != display_size_of(&options)) {
         options.fullscreen_enabled = pending_fullscreen;
         display_choose(&options, pending_mode);
+        // The new display builds the water again, at the detail chosen with it.
+        options.water_detail = pending_water_detail;
         change_display_mode();
+        // The display may have opened at another size than asked (a full
+        // screen of a size the screen cannot take opens at the desktop's).
+        pending_mode = display_size_of(&options);
     } else if (pending_water_detail != options.water_detail) {
         options.water_detail = pending_water_detail;
         water_release();

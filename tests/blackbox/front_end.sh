@@ -3,7 +3,7 @@
 # X display: the main menu appears, Return on "Play" starts a game, Escape
 # pauses it, "CONTINUE" resumes, "END GAME" returns to the menu with the music
 # fading out, "Credits" opens and any key leaves, "Options" changes the
-# resolution (to 1024 x 768, past the screen's own 864 x 486) and the window
+# resolution (to 1024 x 768, the screen's own mode) and the window
 # really changes size, and "Quit" ends with status 0
 # after writing options.txt and highscores.txt. What is on screen is read from
 # window captures; what is heard from OpenAL Soft's wave back end.

@@ -18,7 +18,7 @@ BUILD_PACKAGES=(
 # dpkg-shlibdeps for the package's dependencies.
 TEST_PACKAGES=(
   libgtest-dev xvfb xauth xdotool x11-utils libgl1-mesa-dri libx11-dev libxext-dev
-  fonts-play imagemagick
+  fonts-play imagemagick openbox
   desktop-file-utils appstream man-db dpkg-dev
 )
 

@@ -8,6 +8,7 @@
 #include "audio/audio.h"
 #include "core/game_state.h"
 #include "core/options.h"
+#include "rendering/fx/water_draw.h"
 #include "ui/front_end.h"
 #include "ui/menu.h"
 #include "ui/options_menu.h"
@@ -313,6 +314,23 @@ TEST_F(OptionsMenu, AWaterDetailChangeAppliesAlone) {
     ASSERT_TRUE(activate_row(main_menu, "Apply Changes"));
     EXPECT_EQ(options.water_detail, 0);
     EXPECT_EQ(screen_width, 800);
+}
+
+// A water detail chosen together with a new resolution is not lost: the new
+// display builds the water at it (LOW: a 128-texel target).
+TEST_F(OptionsMenu, AWaterDetailChangedWithTheResolutionAppliesToo) {
+    options.water_detail = 2;
+    menu *display = open(main_menu, "Display");
+    ASSERT_TRUE(activate_row(main_menu, "Water Detail:"));
+    EXPECT_EQ(value_of(display, "Water Detail:"), "LOW");
+    ASSERT_TRUE(select_row(main_menu, "Display Resolution:"));
+    for (int i = 0; i < 8; i++) // Left stops at the smallest mode
+        tap(KEY_LEFT);
+    EXPECT_EQ(value_of(display, "Display Resolution:"), "640 x 480");
+    ASSERT_TRUE(activate_row(main_menu, "Apply Changes"));
+    EXPECT_EQ(screen_width, 640);
+    EXPECT_EQ(options.water_detail, 0);
+    EXPECT_EQ(water_target_size(), 128);
 }
 
 TEST_F(OptionsMenu, AKeyBoundTwiceLeavesNoneOnTheOtherRow) {
