@@ -8,6 +8,7 @@
 #include "simulation/game/levels.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,35 @@ double bench_thread_micros() {
     timespec t;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+void bench_print_load(const char *when) {
+    double load[3];
+    if (getloadavg(load, 3) == 3)
+        std::printf("load average %s: %.2f %.2f %.2f\n", when, load[0], load[1], load[2]);
+}
+
+bench_side_by_side bench_read_side_by_side(int argc, char **argv, const char *name,
+                                           const char *count_name, int default_count) {
+    int positional = argc;
+    for (int i = 1; i < argc; i++)
+        if (std::string(argv[i]) == "--") {
+            positional = i;
+            break;
+        }
+    if (positional < 3 || positional > 4 || positional == argc - 1) {
+        std::fprintf(stderr, "usage: %s GAME ROOT [%s] [-- COMMAND [ARGS...]]\n", name, count_name);
+        std::exit(2);
+    }
+    bench_side_by_side args;
+    args.game = std::filesystem::absolute(argv[1]).string();
+    args.count = positional > 3 ? std::atoi(argv[3]) : default_count;
+    if (args.count < 1) {
+        std::fprintf(stderr, "%s: %s must be at least 1\n", name, count_name);
+        std::exit(2);
+    }
+    args.other.assign(argv + std::min(positional + 1, argc), argv + argc);
+    return args;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // calling thread's processor clock, and the wide arena they run in.
 #pragma once
 
+#include <string>
 #include <vector>
 
 // The value at fraction q (0.5 the median, 0.99 the 99th percentile) of the
@@ -20,3 +21,19 @@ double bench_thread_micros();
 // grow their trails. Returns the ticks to measure; bad arguments print the
 // usage and exit with status 2.
 int bench_start_in_wide_arena(int argc, char **argv, const char *name);
+
+// Prints the load average of the last 1, 5 and 15 minutes: "load average
+// WHEN: a b c".
+void bench_print_load(const char *when);
+
+// "NAME GAME ROOT [COUNT] [-- COMMAND [ARGS...]]", the arguments of the
+// benchmarks that measure the game beside another program.
+struct bench_side_by_side {
+    std::string game;               // the game's path, made absolute
+    int count;                      // runs, seconds...
+    std::vector<std::string> other; // the other program and its arguments, or empty
+};
+// Reads them (COUNT_NAME names COUNT in messages); bad arguments print the
+// usage and exit with status 2.
+bench_side_by_side bench_read_side_by_side(int argc, char **argv, const char *name,
+                                           const char *count_name, int default_count);

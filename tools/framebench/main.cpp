@@ -73,12 +73,6 @@ double ms_between(clock_type::time_point a, clock_type::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-void print_load(const char *when) {
-    double load[3];
-    if (getloadavg(load, 3) == 3)
-        std::printf("load average %s: %.2f %.2f %.2f\n", when, load[0], load[1], load[2]);
-}
-
 // The renderer finishes what it was given, and the part takes the time since the last mark.
 void time_part(frame_part finished) {
     glFinish();
@@ -216,12 +210,12 @@ int main(int argc, char **argv) {
             whole_frame(&c, false);
     }
 
-    print_load("before");
+    bench_print_load("before");
     for (int r = 0; r < rounds; r++)
         // Each round starts with another configuration, so none always follows the same one.
         for (size_t k = 0; k < configs.size(); k++)
             block(&configs[(r + k) % configs.size()], BLOCK_FRAMES);
-    print_load("after");
+    bench_print_load("after");
     std::printf("\n");
     print_results(configs);
     driver_stop();

@@ -76,12 +76,6 @@ void stop(pid_t pid) {
     waitpid(pid, nullptr, 0);
 }
 
-void print_load(const char *when) {
-    double load[3];
-    if (getloadavg(load, 3) == 3)
-        std::printf("load average %s: %.2f %.2f %.2f\n", when, load[0], load[1], load[2]);
-}
-
 void print_memory(const std::string &what, const std::vector<double> &mb) {
     std::vector<double> sorted = mb;
     std::printf("%s: resident memory median %.1f MB, largest %.1f MB (%zu samples)\n", what.c_str(),
@@ -91,23 +85,11 @@ void print_memory(const std::string &what, const std::vector<double> &mb) {
 } // namespace
 
 int main(int argc, char **argv) {
-    int positional = argc;
-    for (int i = 1; i < argc; i++)
-        if (std::string(argv[i]) == "--") {
-            positional = i;
-            break;
-        }
-    if (positional < 3 || positional > 4 || positional == argc - 1) {
-        std::fprintf(stderr, "usage: membench GAME ROOT [SECONDS] [-- COMMAND [ARGS...]]\n");
-        return 2;
-    }
-    const std::string game = fs::absolute(argv[1]).string();
-    const int seconds = positional > 3 ? std::atoi(argv[3]) : DEFAULT_SECONDS;
-    if (seconds < 1) {
-        std::fprintf(stderr, "membench: SECONDS must be at least 1\n");
-        return 2;
-    }
-    const std::vector<std::string> other(argv + std::min(positional + 1, argc), argv + argc);
+    const bench_side_by_side args =
+        bench_read_side_by_side(argc, argv, "membench", "SECONDS", DEFAULT_SECONDS);
+    const std::string &game = args.game;
+    const int seconds = args.count;
+    const std::vector<std::string> &other = args.other;
     char scratch_template[] = "/tmp/membench-XXXXXX";
     if (!mkdtemp(scratch_template)) {
         std::perror("membench: mkdtemp");
@@ -123,7 +105,7 @@ int main(int argc, char **argv) {
     const pid_t game_pid = start({game}, scratch, "game-stderr");
     const pid_t other_pid = other.empty() ? 0 : start(other, scratch, "other-stderr");
     std::this_thread::sleep_for(std::chrono::seconds(WAIT_FOR_DEMO_SECONDS));
-    print_load("before");
+    bench_print_load("before");
     std::vector<double> game_mb, other_mb;
     int status = 0;
     for (int i = 0; i < seconds * SAMPLES_PER_SECOND; i++) {
@@ -140,7 +122,7 @@ int main(int argc, char **argv) {
             other_mb.push_back(o);
         std::this_thread::sleep_for(std::chrono::milliseconds(1000 / SAMPLES_PER_SECOND));
     }
-    print_load("after");
+    bench_print_load("after");
     stop(game_pid);
     if (other_pid)
         stop(other_pid);

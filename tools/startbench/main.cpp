@@ -150,12 +150,6 @@ timing run_once(const std::vector<std::string> &args, const fs::path &folder, bo
     return t;
 }
 
-void print_load(const char *when) {
-    double load[3];
-    if (getloadavg(load, 3) == 3)
-        std::printf("load average %s: %.2f %.2f %.2f\n", when, load[0], load[1], load[2]);
-}
-
 void print_times(const char *what, std::vector<double> times) {
     std::sort(times.begin(), times.end());
     std::printf("%s, %zu runs: median %.3f s, 99th percentile %.3f s, fastest %.3f s\n", what,
@@ -166,23 +160,11 @@ void print_times(const char *what, std::vector<double> times) {
 } // namespace
 
 int main(int argc, char **argv) {
-    int positional = argc;
-    for (int i = 1; i < argc; i++)
-        if (std::string(argv[i]) == "--") {
-            positional = i;
-            break;
-        }
-    if (positional < 3 || positional > 4 || positional == argc - 1) {
-        std::fprintf(stderr, "usage: startbench GAME ROOT [RUNS] [-- COMMAND [ARGS...]]\n");
-        return 2;
-    }
-    const std::string game = fs::absolute(argv[1]).string();
-    const int runs = positional > 3 ? std::atoi(argv[3]) : DEFAULT_RUNS;
-    if (runs < 1) {
-        std::fprintf(stderr, "startbench: RUNS must be at least 1\n");
-        return 2;
-    }
-    const std::vector<std::string> other(argv + std::min(positional + 1, argc), argv + argc);
+    const bench_side_by_side args =
+        bench_read_side_by_side(argc, argv, "startbench", "RUNS", DEFAULT_RUNS);
+    const std::string &game = args.game;
+    const int runs = args.count;
+    const std::vector<std::string> &other = args.other;
     picture_library =
         (fs::canonical("/proc/self/exe").parent_path() / "libstartbench_picture.so").string();
     if (!fs::exists(picture_library)) {
@@ -210,7 +192,7 @@ int main(int argc, char **argv) {
 
     int status = 0;
     std::vector<double> dumps, pictures, others;
-    print_load("before");
+    bench_print_load("before");
     for (int i = 0; i <= runs && status == 0; i++) {
         const timing t = run_once({game, "-dump-yuv"}, scratch, true);
         const timing o = other.empty() ? timing{0, 0} : run_once(other, scratch, false);
@@ -222,7 +204,7 @@ int main(int argc, char **argv) {
         pictures.push_back(t.picture);
         others.push_back(o.picture);
     }
-    print_load("after");
+    bench_print_load("after");
     fs::remove_all(scratch);
     if (status != 0)
         return status;
