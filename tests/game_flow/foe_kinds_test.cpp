@@ -96,14 +96,14 @@ TEST_F(FoeKinds, AStandardShotDiesInTheFoeItKillsAndIsNotCountedAsMissed) {
     const vec2 up = {0.f, 1.f};
     missile_fire(&from, &up);
     const int missed = game_stats.shots_missed;
-    stop_sounds();
+    reset_sounds();
     for (int t = 0; t < 30 && duck->common.active; t++)
         ticks(1);
     EXPECT_FALSE(duck->common.active);
     EXPECT_EQ(active_shots(), 0);
     EXPECT_EQ(game_stats.shots_missed, missed);
     EXPECT_EQ(game_stats.shots_fired, 1);
-    EXPECT_TRUE(sound_playing(0)); // "explosion-1.wav", the foe explosion
+    EXPECT_TRUE(sound_started(0)); // "explosion-1.wav", the foe explosion
 }
 
 TEST_F(FoeKinds, ADeathThrowsSparksBurstsARingAndAPlainFoeGivesItsPoints) {
@@ -187,12 +187,12 @@ TEST_F(FoeKinds, AJarheadGivesItsPointsAtTheHitAndNoneAtItsBurst) {
         EXPECT_EQ(gc.score, score);
         ticks(19);
         EXPECT_TRUE(f->common.active);
-        stop_sounds();
+        reset_sounds();
         ticks(1); // thirty ticks after the hit
         EXPECT_FALSE(f->common.active);
         EXPECT_EQ(gc.foes_left, left - 1);
         EXPECT_EQ(gc.score, score);
-        EXPECT_TRUE(sound_playing(0)); // "explosion-1.wav", the foe explosion
+        EXPECT_TRUE(sound_started(0)); // "explosion-1.wav", the foe explosion
         TearDown();
     }
 }

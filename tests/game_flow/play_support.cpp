@@ -85,17 +85,17 @@ int active_laser_beams() {
     return count;
 }
 
-void stop_sounds() {
+void reset_sounds() {
     for (int id = 0; id < NUM_SOUNDS; id++)
         for (int i = 0; sound_source_name(id, i) != 0; i++)
-            alSourceStop(sound_source_name(id, i));
+            alSourceRewind(sound_source_name(id, i));
 }
 
-bool sound_playing(int id) {
+bool sound_started(int id) {
     for (int i = 0; sound_source_name(id, i) != 0; i++) {
         ALint state = 0;
         alGetSourcei(sound_source_name(id, i), AL_SOURCE_STATE, &state);
-        if (state == AL_PLAYING)
+        if (state == AL_PLAYING || state == AL_STOPPED)
             return true;
     }
     return false;

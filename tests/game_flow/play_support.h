@@ -36,8 +36,10 @@ constexpr int LAUNCH_SOUND = 4; // homing missiles and laser beams
 constexpr int POWERUP_SOUND = 6;
 constexpr int EXTRA_SHIP_SOUND = 7;
 
-// Whether sound id was started and is still playing; stop_sounds silences them all first.
-void stop_sounds();
-bool sound_playing(int id);
+// reset_sounds stops every effect source and puts it back in its initial
+// state; sound_started tells whether sound id has been started since, playing
+// or already over (a short sound can end before a busy machine looks).
+void reset_sounds();
+bool sound_started(int id);
 
 ::testing::AssertionResult near(vec2 actual, vec2 expected, float tolerance = 1e-4f);

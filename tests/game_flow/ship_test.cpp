@@ -280,10 +280,10 @@ TEST_F(InPlay, HitsThatDoNotDestroyTheShip) {
         ship.alive = c.alive;
         ship.powerup_ticks[POWERUP_SHIELD] = c.shield_ticks;
         options.general->god_mode = c.god_mode;
-        stop_sounds();
+        reset_sounds();
         ship_hit(&c.point, 0.14f);
         EXPECT_EQ(ship.alive, c.alive);
-        EXPECT_FALSE(sound_playing(SHIP_EXPLOSION_SOUND));
+        EXPECT_FALSE(sound_started(SHIP_EXPLOSION_SOUND));
         options.general->god_mode = 0;
         ship.alive = 1;
     }
@@ -293,11 +293,11 @@ TEST_F(InPlay, AHitWithinReachDestroysTheShip) {
     ASSERT_TRUE(audio_device_open());
     drop_shield();
     ship.pos = {1.f, 1.f};
-    stop_sounds();
+    reset_sounds();
     const vec2 point = {1.33f, 1.41f}; // 0.5263 from the ship, reach 0.54
     ship_hit(&point, 0.14f);
     EXPECT_EQ(ship.alive, 0);
-    EXPECT_TRUE(sound_playing(SHIP_EXPLOSION_SOUND));
+    EXPECT_TRUE(sound_started(SHIP_EXPLOSION_SOUND));
     // A dead ship neither moves nor fires nor counts down its power-ups.
     ship.powerup_ticks[POWERUP_LASER] = 50;
     hold(KEY_D);
@@ -332,11 +332,11 @@ TEST_F(InPlay, PowerupTimersRunDownWhileTheShipLives) {
 TEST_F(InPlay, TheExtraShipAddsALifeWithItsSound) {
     ASSERT_TRUE(audio_device_open());
     const int lives = gc.lives;
-    stop_sounds();
+    reset_sounds();
     powerup_apply(POWERUP_EXTRA_SHIP);
     EXPECT_EQ(gc.lives, lives + 1);
-    EXPECT_TRUE(sound_playing(EXTRA_SHIP_SOUND));
-    EXPECT_FALSE(sound_playing(POWERUP_SOUND));
+    EXPECT_TRUE(sound_started(EXTRA_SHIP_SOUND));
+    EXPECT_FALSE(sound_started(POWERUP_SOUND));
     EXPECT_EQ(ship.powerup_ticks[POWERUP_EXTRA_SHIP], 0);
 }
 
@@ -349,10 +349,10 @@ TEST_F(InPlay, ATimedPowerupRestartsAtItsFullDuration) {
                  {POWERUP_LASER, 100}};
     for (const auto &c : cases) {
         ship.powerup_ticks[c.kind] = 37;
-        stop_sounds();
+        reset_sounds();
         powerup_apply(c.kind);
         EXPECT_EQ(ship.powerup_ticks[c.kind], c.ticks) << c.kind;
-        EXPECT_TRUE(sound_playing(POWERUP_SOUND)) << c.kind;
+        EXPECT_TRUE(sound_started(POWERUP_SOUND)) << c.kind;
     }
 }
 
@@ -368,12 +368,12 @@ TEST_F(InPlay, VolleySounds) {
         if (c.kind >= 0)
             ship.powerup_ticks[c.kind] = 50;
         ship.fire_delay = 0;
-        stop_sounds();
+        reset_sounds();
         hold(KEY_DOWN);
         ticks(1);
         release_all_keys();
-        EXPECT_TRUE(sound_playing(c.sound));
-        EXPECT_FALSE(sound_playing(c.sound == SHOT_SOUND ? POWER_SHOT_SOUND : SHOT_SOUND));
+        EXPECT_TRUE(sound_started(c.sound));
+        EXPECT_FALSE(sound_started(c.sound == SHOT_SOUND ? POWER_SHOT_SOUND : SHOT_SOUND));
         ticks(3);
     }
 }
@@ -382,10 +382,10 @@ TEST_F(InPlay, LaserVolleyStartsFiveBeamsAroundTheNoseAngle) {
     ASSERT_TRUE(audio_device_open());
     ship.angle = ship.heading = 30.f;
     ship.powerup_ticks[POWERUP_LASER] = 50;
-    stop_sounds();
+    reset_sounds();
     hold(KEY_UP);
     ticks(1);
-    EXPECT_TRUE(sound_playing(LAUNCH_SOUND));
+    EXPECT_TRUE(sound_started(LAUNCH_SOUND));
     ASSERT_EQ(active_laser_beams(), 5);
     for (int k = 0; k < 5; k++) {
         const float t = (30.f + 72.f * k) * static_cast<float>(M_PI) / 180.f;
@@ -393,10 +393,10 @@ TEST_F(InPlay, LaserVolleyStartsFiveBeamsAroundTheNoseAngle) {
     }
     // The pool is full: the next volley starts none, and plays no launch sound.
     ticks(3);
-    stop_sounds();
+    reset_sounds();
     ticks(1);
-    EXPECT_TRUE(sound_playing(SHOT_SOUND));
-    EXPECT_FALSE(sound_playing(LAUNCH_SOUND));
+    EXPECT_TRUE(sound_started(SHOT_SOUND));
+    EXPECT_FALSE(sound_started(LAUNCH_SOUND));
 }
 
 TEST_F(InPlay, SpawningPutsTheShipAtTheCentreInABurst) {

@@ -119,18 +119,18 @@ TEST_F(InPlay, NoMoreThanEightHomingMissilesFly) {
     hold(KEY_DOWN);
     const int expected[] = {3, 6, 8};
     for (int n : expected) {
-        stop_sounds();
+        reset_sounds();
         ticks(1);
         EXPECT_EQ(missiles_homing_in_flight(), n);
-        EXPECT_TRUE(sound_playing(LAUNCH_SOUND)) << n;
+        EXPECT_TRUE(sound_started(LAUNCH_SOUND)) << n;
         ticks(3);
     }
     // A fourth volley launches none and makes no launch sound.
-    stop_sounds();
+    reset_sounds();
     ticks(1);
     EXPECT_EQ(missiles_homing_in_flight(), 8);
-    EXPECT_FALSE(sound_playing(LAUNCH_SOUND));
-    EXPECT_TRUE(sound_playing(SHOT_SOUND));
+    EXPECT_FALSE(sound_started(LAUNCH_SOUND));
+    EXPECT_TRUE(sound_started(SHOT_SOUND));
     const vec2 from = {0.f, 0.f};
     const vec2 dir = {0.f, 1.f};
     EXPECT_EQ(homing_missile_launch(&from, &dir), 0);

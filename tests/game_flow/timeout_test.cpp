@@ -27,12 +27,12 @@ TEST_F(InPlay, TheTimeOutDestroysAProtectedShip) {
         options.general->god_mode = c.god_mode;
         gc.wave_timer = 0;
         particles_clear();
-        stop_sounds();
+        reset_sounds();
         ticks(1);
         EXPECT_EQ(ship.alive, 0);
         EXPECT_EQ(inner_state.state, IS_GAME_OVER_TALLY);
         EXPECT_EQ(particles_in_use(), 1200);
-        EXPECT_TRUE(sound_playing(SHIP_EXPLOSION_SOUND));
+        EXPECT_TRUE(sound_started(SHIP_EXPLOSION_SOUND));
         options.general->all_powerups = 0;
         options.general->god_mode = 0;
     }
