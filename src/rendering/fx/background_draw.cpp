@@ -50,6 +50,7 @@ int skybox_texture = 0, halo_texture = 0, sphere_texture = 0;
 // covers most of the screen. Strip of (outer, inner) pairs around the
 // centre, in texture coordinates.
 vec2 halo_strip[2 * (HALO_RAYS + 1)];
+halo_ring drawn_ring = {0.f, 0.f};
 
 sphere_vertex sphere_verts[(SPHERE_DENSITY + 1) * (SPHERE_DENSITY + 1)];
 GLushort sphere_strips[SPHERE_DENSITY][SPHERE_STRIP_INDICES];
@@ -160,33 +161,42 @@ void draw_sphere() {
     glPopMatrix();
 }
 
-// Radius, in texture coordinates from the centre, of the largest disc around
-// the halo picture's centre where no linear filter can reach a texel that is
-// not black; 0 when there is none.
-float halo_clear_radius(const image *img) {
+// The ring of the halo picture that holds every texel that is not black,
+// in texture coordinates from the centre, widened by what a linear filter
+// reaches: inside the inner radius and outside the outer one the additive
+// halo adds nothing. An inner radius of 0 when a texel at the centre shows.
+halo_ring halo_ring_of(const image *img) {
     const int texels = img->width < img->height ? img->width : img->height;
-    float nearest = 0.5f;
+    float nearest = 0.5f, farthest = 0.f;
     for (int y = 0; y < img->height; y++)
         for (int x = 0; x < img->width; x++) {
             const auto *rgba = reinterpret_cast<const uint8_t *>(&img->bits[y * img->width + x]);
             if ((rgba[0] | rgba[1] | rgba[2]) == 0)
                 continue;
             const float dx = (x + 0.5f) / img->width - 0.5f, dy = (y + 0.5f) / img->height - 0.5f;
-            nearest = std::min(nearest, std::sqrt(dx * dx + dy * dy));
+            const float r = std::sqrt(dx * dx + dy * dy);
+            nearest = std::min(nearest, r);
+            farthest = std::max(farthest, r);
         }
-    return std::max(0.f, nearest - HALO_FILTER_MARGIN / texels);
+    const float margin = HALO_FILTER_MARGIN / texels;
+    return {std::max(0.f, nearest - margin), farthest + margin};
 }
 
 // Rays from the centre at even steps: each pairs a point on a polygon inside
-// the clear disc with the point where the ray leaves the quad.
-void build_halo_strip(float clear_radius) {
+// the ring's inner circle with a point on a polygon around its outer one, or
+// with the point where the ray leaves the quad when that polygon would not
+// fit in it (the corners of the quad, black in the picture, are left out).
+void build_halo_strip(halo_ring ring) {
+    const float around = ring.outer / std::cos(static_cast<float>(M_PI) / HALO_RAYS);
+    const bool fits = around <= 0.5f;
     for (int k = 0; k <= HALO_RAYS; k++) {
         const float angle = 2.f * static_cast<float>(M_PI) * (k % HALO_RAYS) / HALO_RAYS;
         const float c = std::cos(angle), s = std::sin(angle);
-        const float to_edge = 0.5f / std::max(std::fabs(c), std::fabs(s));
-        halo_strip[2 * k] = {0.5f + to_edge * c, 0.5f + to_edge * s};
-        halo_strip[2 * k + 1] = {0.5f + clear_radius * c, 0.5f + clear_radius * s};
+        const float outer = fits ? around : 0.5f / std::max(std::fabs(c), std::fabs(s));
+        halo_strip[2 * k] = {0.5f + outer * c, 0.5f + outer * s};
+        halo_strip[2 * k + 1] = {0.5f + ring.inner * c, 0.5f + ring.inner * s};
     }
+    drawn_ring = {ring.inner, fits ? ring.outer : std::sqrt(0.5f)};
 }
 
 // A quad at the backdrop's centre that faces the screen whatever the turn.
@@ -244,7 +254,7 @@ void background_init() {
     if (!halo_texture) {
         halo_texture = texture_load_png("halo.png");
         image *halo = texture_picture(halo_texture);
-        build_halo_strip(halo_clear_radius(halo));
+        build_halo_strip(halo_ring_of(halo));
         image_free(halo);
     }
     if (!sphere_texture)
@@ -312,4 +322,8 @@ void background_draw(int level, float fade, int with_bubbles) {
 
     glDisable(GL_BLEND);
     glPopMatrix();
+}
+
+halo_ring background_halo_ring() {
+    return drawn_ring;
 }

@@ -12,3 +12,11 @@ void background_release();
 void skybox_draw();
 // Draws the backdrop of a level under the caller's modelview, with the arena outlines faded by fade.
 void background_draw(int level, float fade, int with_bubbles);
+
+// The ring of the halo's picture its drawing covers, in texture coordinates
+// from the centre (the quad spans 0.5 each way): nothing inside the inner
+// radius nor outside the outer one is drawn, as the picture is black there.
+struct halo_ring {
+    float inner, outer;
+};
+halo_ring background_halo_ring();

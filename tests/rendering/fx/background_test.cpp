@@ -73,6 +73,20 @@ TEST(Background, MemoryArraysDrawWhatBufferObjectsDraw) {
     EXPECT_EQ(d.largest, 0);
 }
 
+// The shipped halo.png is black but for a ring whose texels lie 0.2845 to
+// 0.48677 of the picture from its centre; a linear filter reaches 1.5 of its
+// 256 texels further. The halo is drawn additively, so leaving out the black
+// inside and the black corners changes nothing, as long as the drawn ring
+// holds every texel a filter can reach: inside 0.27865, outside 0.49262, and
+// the corners (0.707 from the centre) left out.
+TEST(Background, TheHaloIsDrawnOnlyWhereItsPictureIsNotBlack) {
+    const halo_ring ring = background_halo_ring();
+    EXPECT_LE(ring.inner, 0.27865f);
+    EXPECT_GT(ring.inner, 0.25f);
+    EXPECT_GE(ring.outer, 0.49262f);
+    EXPECT_LT(ring.outer, 0.5f);
+}
+
 // The outlines are blended over the backdrop with the fade as their opacity,
 // so half the fade changes the picture half as much.
 TEST(Background, ArenaOutlinesShowWithTheFade) {
