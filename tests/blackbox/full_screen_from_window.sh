@@ -17,6 +17,10 @@ write_options 1
 command -v openbox >/dev/null || fail "needs openbox"
 openbox >/dev/null 2>&1 &
 wm_pid=$!
+# A window mapped while the window manager is still starting may never be
+# mapped, and SDL waits for that: start the game once openbox runs.
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+eventually 15 wm_ready || fail "openbox did not start"
 start_game
 w=$(wait_for_window) || { cat "$scratch/stderr" >&2; fail "no window"; }
 xdotool mousemove 0 0
