@@ -7,6 +7,13 @@ scratch=$(mktemp -d)
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Sets pixels to the winpixels tool beside the game, which reads the
+# bright pixels of a window; a build without the tools cannot run the test.
+need_winpixels() {
+  pixels=$(dirname "$game")/tools/winpixels/winpixels
+  [ -x "$pixels" ] || fail "needs the winpixels tool (build with KELVARIS_TOOLS=ON)"
+}
+
 # Copies the game's data into the scratch folder.
 copy_data() { cp -r "$source_dir/data" "$scratch/data"; rm -f "$scratch"/data/options.txt "$scratch"/data/highscores.txt; }
 

@@ -5,8 +5,7 @@
 # of the real window show. Runs on a private X display, since it sends keys.
 set -u
 . "$(dirname "$0")/common.bash"
-pixels=$(dirname "$game")/tools/winpixels/winpixels
-[ -x "$pixels" ] || fail "needs the winpixels tool (build with KELVARIS_TOOLS=ON)"
+need_winpixels
 
 copy_data
 # The backdrop seen through the water would drown the ship's pixels.

@@ -7,8 +7,7 @@
 set -u
 x_screen=1920x1080
 . "$(dirname "$0")/common.bash"
-pixels=$(dirname "$game")/tools/winpixels/winpixels
-[ -x "$pixels" ] || fail "needs the winpixels tool (build with KELVARIS_TOOLS=ON)"
+need_winpixels
 copy_data
 blank_backdrop
 start_game
