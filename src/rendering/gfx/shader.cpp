@@ -174,6 +174,11 @@ void shader_programs_load() {
     if (sampler >= 0)
         glUniform1i(sampler, 0);
     glUseProgram(0);
+    // The driver keeps its compiler's built-in function library (megabytes)
+    // for as long as it may compile again; it brings it back on demand if the
+    // programs are ever rebuilt.
+    if (GLEW_ARB_ES2_compatibility)
+        glReleaseShaderCompiler();
 }
 
 void shader_programs_destroy() {

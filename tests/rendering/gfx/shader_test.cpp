@@ -143,9 +143,14 @@ TEST(Shader, ProgramsReloadAfterDestroy) {
     load_from(source_path("data"));
     shader_programs_destroy();
     EXPECT_EQ(plain_vertex_program.program, 0u);
+    // The first load let the driver release its compiler; compiling again must still work.
     load_from(source_path("data"));
     EXPECT_NE(plain_vertex_program.program, 0u);
     EXPECT_NE(textured_fragment_program.program, 0u);
+    const float blue[3] = {0, 0, 1};
+    glClear(GL_COLOR_BUFFER_BIT);
+    draw_quad(&plain_vertex_program, &plain_fragment_program, blue, 0.f, false);
+    EXPECT_EQ(gl_read_pixel(400, 300) & 0xffffffu, 0x0000ffu);
     shader_programs_destroy();
 }
 
