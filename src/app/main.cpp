@@ -48,7 +48,6 @@
 #include "util/rand.h"
 
 #include <GL/glew.h>
-#include <malloc.h>
 #include <SDL/SDL.h>
 #include <algorithm>
 #include <cstdint>
@@ -63,7 +62,6 @@ constexpr const char *CURSOR_FILE = "cursor.png";
 // Loading time a pass may add while the title fades in: with the title's own
 // drawing, a pass stays within its tick.
 constexpr uint32_t LOAD_BUDGET_PER_PASS_MS = 12;
-constexpr int LARGE_BLOCK_BYTES = 64 * 1024; // from the system rather than the heap
 
 uint32_t last_tick_time = 0;
 bool options_forced = false;
@@ -249,15 +247,6 @@ void set_base_gl_state() {
     glDisable(GL_COLOR_MATERIAL);
 }
 
-// Blocks of 64 KiB and more come straight from the system and go back to it
-// when freed. Otherwise the allocator soon raises that threshold, and the
-// pictures decoded at start-up and the driver's large work areas (zeroed
-// whole when they come from the heap, touched only where used when mapped)
-// stay resident for good: about 5 MB in the attract mode.
-void keep_large_blocks_out_of_the_heap() {
-    mallopt(M_MMAP_THRESHOLD, LARGE_BLOCK_BYTES);
-}
-
 } // namespace
 
 void main_startup(const command_line_switches *switches, const options_record *forced_options,
@@ -279,7 +268,6 @@ void main_startup(const command_line_switches *switches, const options_record *f
 
     windowed = mode != STARTUP_HEADLESS;
     if (windowed) {
-        keep_large_blocks_out_of_the_heap();
         platform_sdl_init();
         platform_sdl_install();
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 1);
