@@ -74,6 +74,9 @@ constexpr float SHEET_TOLERANCE_TEXELS = 0.25f;
 // The sheet's vertices never move; only their texture coordinates change.
 vec2 sheet_positions[F * F];
 GLushort sheet_indices[WATER_SHEET_MAX_INDICES];
+// The cells of each strip under the arena: those in its bounding box but off
+// its corners would only be masked out, after costing their triangles all the same.
+int16_t strip_first[STRIPS], strip_last[STRIPS];
 bool sheet_built = false;
 
 void build_sheet() {
@@ -284,8 +287,11 @@ void draw_sheet(const cell_range &cells) {
     glTexCoordPointer(2, GL_FLOAT, 0, water_env_coords());
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, sheet_positions);
+    water_sheet_polygon_cells(current_arena->verts, current_arena->num_verts,
+                              {-WATER_HALF_SIZE, CELL, STRIPS, STRIP_CELLS}, strip_first,
+                              strip_last);
     const water_sheet_cells sheet_cells = {cells.first_strip, cells.last_strip, cells.first_cell,
-                                           cells.last_cell};
+                                           cells.last_cell,     strip_first,      strip_last};
     const water_sheet_tolerance tolerance = {static_cast<float>(target_size),
                                              static_cast<float>(texture_width(envmap_texture)),
                                              SHEET_TOLERANCE_TEXELS};

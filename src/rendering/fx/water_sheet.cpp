@@ -39,8 +39,10 @@ void fine_cell(sheet &s, int k, int i) {
 }
 
 bool cell_wanted(const sheet &s, int k, int i) {
-    return k >= s.cells.first_strip && k <= s.cells.last_strip && i >= s.cells.first_cell &&
-           i <= s.cells.last_cell;
+    if (k < s.cells.first_strip || k > s.cells.last_strip || i < s.cells.first_cell ||
+        i > s.cells.last_cell)
+        return false;
+    return !s.cells.strip_first || (i >= s.cells.strip_first[k] && i <= s.cells.strip_last[k]);
 }
 
 // Whether the coordinates at point m stray from the mean of those at a and b
@@ -128,4 +130,39 @@ int water_sheet_build(const vec2 *scene, const vec2 *env, int side, const water_
                 triangle(s, centre, ring[j], ring[(j + 1) % n]);
         }
     return s.count;
+}
+
+void water_sheet_polygon_cells(const vec2 *polygon, int points, const water_sheet_grid &grid,
+                               int16_t *first, int16_t *last) {
+    for (int k = 0; k < grid.strips; k++) {
+        // The strip widened by a cell each way, so its neighbours' margin is in it too.
+        const float x0 = grid.origin + grid.cell * static_cast<float>(k - 1);
+        const float x1 = grid.origin + grid.cell * static_cast<float>(k + 2);
+        float low = INFINITY, high = -INFINITY;
+        for (int v = 0; v < points; v++) {
+            vec2 a = polygon[v], b = polygon[(v + 1) % points];
+            if (a.x > b.x)
+                std::swap(a, b);
+            if (b.x < x0 || a.x > x1)
+                continue;
+            // The edge clipped to the widened strip; both ends bound the polygon's part in it.
+            auto y_at = [&](float x) {
+                return b.x == a.x ? a.y : a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+            };
+            const float ya = y_at(std::max(a.x, x0)), yb = y_at(std::min(b.x, x1));
+            low = std::min({low, ya, yb, b.x == a.x ? b.y : low});
+            high = std::max({high, ya, yb, b.x == a.x ? b.y : high});
+        }
+        if (low > high) {
+            first[k] = 1;
+            last[k] = 0;
+            continue;
+        }
+        auto cell_of = [&](float y, int offset) {
+            const int i = static_cast<int>(std::floor((y - grid.origin) / grid.cell)) + offset;
+            return static_cast<int16_t>(std::clamp(i, 0, grid.cells_per_strip - 1));
+        };
+        first[k] = cell_of(low, -1);
+        last[k] = cell_of(high, 1);
+    }
 }

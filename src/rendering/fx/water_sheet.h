@@ -9,10 +9,13 @@
 #include <cstdint>
 
 // The cells to cover: strip k runs along world y between grid rows k and
-// k + 1, and cell i of a strip between grid columns i and i + 1.
+// k + 1, and cell i of a strip between grid columns i and i + 1. Where
+// strip_first and strip_last are given (indexed by strip), a strip covers
+// only its own cells among first_cell to last_cell; none when first > last.
 struct water_sheet_cells {
     int first_strip, last_strip;
     int first_cell, last_cell;
+    const int16_t *strip_first = nullptr, *strip_last = nullptr;
 };
 
 // How far, in texels, a coordinate may stray from the fine grid's. Scene
@@ -36,3 +39,16 @@ constexpr int WATER_SHEET_MAX_INDICES = 6 * 127 * 126;
 // of another.
 int water_sheet_build(const vec2 *scene, const vec2 *env, int side, const water_sheet_cells &cells,
                       const water_sheet_tolerance &tolerance, uint16_t *indices);
+
+// The square grid the sheet is drawn on: its first point's coordinate on
+// both axes and the world units between points.
+struct water_sheet_grid {
+    float origin, cell;
+    int strips, cells_per_strip;
+};
+
+// For every strip, the cells whose squares a convex polygon (world x along
+// the strips' order, world y along a strip) touches, one more cell on every
+// side and clamped to the grid: first[k] > last[k] for a strip it misses.
+void water_sheet_polygon_cells(const vec2 *polygon, int points, const water_sheet_grid &grid,
+                               int16_t *first, int16_t *last);

@@ -106,7 +106,9 @@ void expect_each_cell_covered_once(const built &b, const water_sheet_cells &cell
     for (int k = 0; k < SIDE - 1; k++)
         for (int i = 0; i < SIDE - 1; i++) {
             const bool wanted = k >= cells.first_strip && k <= cells.last_strip &&
-                                i >= cells.first_cell && i <= cells.last_cell;
+                                i >= cells.first_cell && i <= cells.last_cell &&
+                                (!cells.strip_first ||
+                                 (i >= cells.strip_first[k] && i <= cells.strip_last[k]));
             for (int o = 0; o < 4; o++)
                 ASSERT_EQ(holding[(k * (SIDE - 1) + i) * 4 + o], wanted ? 1 : 0)
                     << "cell " << k << ", " << i;
@@ -181,6 +183,53 @@ TEST(WaterSheet, EveryWantedCellIsCoveredOnceWhateverTheRange) {
             expect_no_corner_inside_an_edge(b);
         }
     }
+}
+
+// A strip's own range cuts its cells anywhere, odd or even, and may leave it empty.
+TEST(WaterSheet, StripsCoverOnlyTheirOwnCells) {
+    std::vector<int16_t> first(SIDE - 1, 1), last(SIDE - 1, 0);
+    const int16_t ranges[][2] = {{21, 26}, {20, 27}, {23, 23}, {1, 0}, {22, 40}, {19, 24}};
+    for (int k = 40; k <= 45; k++) {
+        first[k] = ranges[k - 40][0];
+        last[k] = ranges[k - 40][1];
+    }
+    const water_sheet_cells cells = {40, 45, 20, 27, first.data(), last.data()};
+    for (const field &f : {still_field(), crest_field(42, 24, 3.f)}) {
+        const built b = build(f, cells);
+        expect_each_cell_covered_once(b, cells);
+        expect_no_corner_inside_an_edge(b);
+    }
+}
+
+TEST(WaterSheet, APolygonsCellsAreThoseItTouchesAndOneMore) {
+    // A diamond on a grid of unit cells from 0: corners (5, 3), (7, 5), (5, 7), (3, 5).
+    const vec2 diamond[] = {{5, 3}, {7, 5}, {5, 7}, {3, 5}};
+    int16_t first[10], last[10];
+    water_sheet_polygon_cells(diamond, 4, {0.f, 1.f, 10, 10}, first, last);
+    struct {
+        int strip, first, last; // first > last: none
+    } const expected[] = {
+        {0, 1, 0}, // strips 0 to 1 reach x 3 only with their margin: strip 0 not
+        {1, 4, 6}, // touches the corner (3, 5)
+        {2, 3, 7}, // reaches x 4, where y runs from 4 to 6
+        {4, 2, 8}, // holds the corners (5, 3) and (5, 7)
+        {8, 4, 6}, // touches the corner (7, 5)
+        {9, 1, 0},
+    };
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.strip);
+        if (e.first > e.last) {
+            EXPECT_GT(first[e.strip], last[e.strip]);
+        } else {
+            EXPECT_EQ(first[e.strip], e.first);
+            EXPECT_EQ(last[e.strip], e.last);
+        }
+    }
+    // Ranges stop at the grid's edges.
+    const vec2 wide[] = {{-20, -20}, {20, -20}, {20, 20}, {-20, 20}};
+    water_sheet_polygon_cells(wide, 4, {0.f, 1.f, 10, 10}, first, last);
+    EXPECT_EQ(first[0], 0);
+    EXPECT_EQ(last[9], 9);
 }
 
 TEST(WaterSheet, ARippleIsDrawnFineAndNothingStraysPastTheTolerance) {
