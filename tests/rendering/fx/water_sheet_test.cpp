@@ -116,7 +116,7 @@ void expect_each_cell_covered_once(const built &b, const water_sheet_cells &cell
 }
 
 // No corner of one triangle lies inside an edge of another: the sheet has no
-// crack. Edges span at most two cells each way, so only a middle can be such a point.
+// crack. Only grid points are corners, so the grid points along each edge are checked.
 void expect_no_corner_inside_an_edge(const built &b) {
     std::vector<bool> corner(SIDE * SIDE, false);
     for (uint16_t v : b.indices)
@@ -125,14 +125,17 @@ void expect_no_corner_inside_an_edge(const built &b) {
         for (int e = 0; e < 3; e++) {
             const point2 a = grid_point(b.indices[t + e]),
                          c = grid_point(b.indices[t + (e + 1) % 3]);
-            ASSERT_LE(std::fabs(c.k - a.k), 2.0);
-            ASSERT_LE(std::fabs(c.i - a.i), 2.0);
-            const double mk = (a.k + c.k) / 2, mi = (a.i + c.i) / 2;
-            if (mk != std::floor(mk) || mi != std::floor(mi) || (mk == a.k && mi == a.i))
-                continue;
-            ASSERT_FALSE(corner[static_cast<int>(mk) * SIDE + static_cast<int>(mi)])
-                << "point " << mk << ", " << mi << " inside the edge from " << a.k << ", " << a.i
-                << " to " << c.k << ", " << c.i;
+            const int dk = static_cast<int>(c.k - a.k), di = static_cast<int>(c.i - a.i);
+            const int steps = std::max(std::abs(dk), std::abs(di));
+            for (int j = 1; j < steps; j++) {
+                if ((dk * j) % steps != 0 || (di * j) % steps != 0)
+                    continue;
+                const int k = static_cast<int>(a.k) + dk * j / steps;
+                const int i = static_cast<int>(a.i) + di * j / steps;
+                ASSERT_FALSE(corner[k * SIDE + i]) << "point " << k << ", " << i
+                                                   << " inside the edge from " << a.k << ", "
+                                                   << a.i << " to " << c.k << ", " << c.i;
+            }
         }
 }
 
@@ -163,10 +166,10 @@ double largest_stray_texels(const field &f, const built &b, const water_sheet_ce
 
 } // namespace
 
-TEST(WaterSheet, StillWaterIsTwoTrianglesABlock) {
-    const water_sheet_cells cells = {40, 47, 20, 27}; // 8 x 8 cells: 16 blocks
+TEST(WaterSheet, StillWaterIsTwoTrianglesALargeBlock) {
+    const water_sheet_cells cells = {40, 47, 20, 27}; // 8 x 8 cells: 4 large blocks
     const built b = build(still_field(), cells);
-    EXPECT_EQ(b.indices.size(), 16u * 2 * 3);
+    EXPECT_EQ(b.indices.size(), 4u * 2 * 3);
     expect_each_cell_covered_once(b, cells);
     expect_no_corner_inside_an_edge(b);
 }
@@ -239,9 +242,10 @@ TEST(WaterSheet, ARippleIsDrawnFineAndNothingStraysPastTheTolerance) {
     expect_each_cell_covered_once(b, cells);
     expect_no_corner_inside_an_edge(b);
     EXPECT_LE(largest_stray_texels(f, b, cells), 0.25 + 1e-4);
-    // The crest's cells are fine, the still water round it coarse: far fewer
-    // triangles than the 2048 of the fine grid, more than the 512 of still water.
-    EXPECT_GT(b.indices.size() / 3, 512u + 100u);
+    // The crest's cells are fine, the still water round it in large blocks:
+    // far fewer triangles than the 2048 of the fine grid, more than the 128
+    // of still water.
+    EXPECT_GT(b.indices.size() / 3, 128u + 100u);
     EXPECT_LT(b.indices.size() / 3, 1024u);
 
     // Coarse blocks everywhere would stray by far more.
