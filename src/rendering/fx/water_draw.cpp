@@ -39,13 +39,15 @@ constexpr float FILTER_MARGIN_TEXELS = 2.f;
 constexpr int MAX_ARENA_POINTS = 20;
 
 // The target is drawn again only once the backdrop has moved enough to
-// tell: after two ticks of its slow turn (whatever number of frames they
+// tell: after three ticks of its slow turn (whatever number of frames they
 // took), as soon as the camera has drifted by a quarter of a unit (as far
 // as it goes in a fast tick), and at once for any change of the backdrop's
 // orientation, the level or the part of the target the sheet samples. Seen
-// through the ripples and the veil, a picture at most a tick behind looks
-// the same.
-constexpr float STALE_TURN_DEGREES = 1.5f * BACKDROP_TURN;
+// through the ripples and the veil, a picture at most two ticks behind (a
+// fifteenth of a second) looks the same, while the ripples themselves move
+// at every frame; drawing it every third tick instead of every second saves
+// a third of its cost, the largest part of the frames that draw it.
+constexpr float STALE_TURN_DEGREES = 2.5f * BACKDROP_TURN;
 constexpr float STALE_CAMERA_DRIFT = 0.25f; // world units
 // The target is drawn a little beyond the part sampled, so that ripples
 // spreading a little further do not need it again at once: a 32nd of its side.

@@ -224,6 +224,30 @@ TEST(WaterDraw, EverythingTheSheetSamplesIsRenderedEachFrame) {
     }
 }
 
+// The target follows the backdrop's slow turn every third tick: after one
+// or two ticks the frame still shows the picture of the first (here spoiled),
+// after three it shows the backdrop of the moment.
+TEST(WaterDraw, TheTargetIsDrawnAgainOnceTheBackdropHasTurnedThreeTicks) {
+    play_first_wave();
+    make_ripples();
+    for (int ticks = 1; ticks <= 3; ticks++) {
+        SCOPED_TRACE(testing::Message() << ticks << " ticks");
+        water_target_forget();
+        draw_game_frame();
+        for (int t = 0; t < ticks; t++)
+            background_update();
+        spoil_target();
+        const frame_pixels shown = draw_game_frame();
+        water_target_forget();
+        const frame_pixels fresh = draw_game_frame();
+        const int largest = compare_frames(shown, fresh).largest;
+        if (ticks < 3)
+            EXPECT_GT(largest, 50);
+        else
+            EXPECT_EQ(largest, 0);
+    }
+}
+
 // The backdrop is not drawn under the arena, so the sheet must cover every
 // pixel the mask lets through; the environment map keeps sheet pixels from
 // ever being black.
