@@ -13,7 +13,9 @@
 // the program's threads spent per frame (the renderer's own threads
 // included; unlike the wall clock it hardly depends on what else the
 // machine is doing), the operator-new calls per frame (a frame should make
-// none), and the load average before and after. Until the ship steers
+// none), the whole frames split by whether they drew the water's texture
+// again (the costliest part, done only every few ticks), and the load
+// average before and after. Until the ship steers
 // itself, a stand-in moves it in a circle and disturbs the water as its
 // movement does. Run it under Xvfb with LIBGL_ALWAYS_SOFTWARE=1 for the
 // software renderer.
@@ -35,6 +37,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,6 +59,8 @@ constexpr const char *PART_NAMES[FRAME_PARTS] = {
 struct configuration {
     int detail, fbo;
     std::vector<double> frame_ms, cpu_ms, part_ms[FRAME_PARTS];
+    // The whole frames again, by whether they drew the water's texture.
+    std::vector<double> texture_drawn_ms, texture_kept_ms;
     long news = 0;
 };
 
@@ -96,6 +101,7 @@ void step() {
 void whole_frame(configuration *c, bool counted) {
     step();
     const long before = new_calls.load();
+    const long texture_draws = water_target_draws();
     const double cpu_start = cpu_ms();
     const auto start = clock_type::now();
     driver_pass(1);
@@ -107,6 +113,8 @@ void whole_frame(configuration *c, bool counted) {
     c->news += new_calls.load() - before;
     c->frame_ms.push_back(ms_between(start, end));
     c->cpu_ms.push_back(cpu_end - cpu_start);
+    (water_target_draws() != texture_draws ? c->texture_drawn_ms : c->texture_kept_ms)
+        .push_back(ms_between(start, end));
 }
 
 void parted_frame(configuration *c) {
@@ -144,6 +152,21 @@ void print_results(const std::vector<configuration> &configs) {
                     path_name(c.fbo), bench_percentile(c.frame_ms, 0.5),
                     bench_percentile(c.frame_ms, 0.99), bench_percentile(c.cpu_ms, 0.5),
                     static_cast<double>(c.news) / static_cast<double>(c.frame_ms.size()));
+    std::printf("\nwhole frames by whether they drew the water's texture again: share of frames, "
+                "median / p99 ms\n\n| water detail | texture path | drawing it | frames that "
+                "draw it | frames that keep it |\n|---|---|---|---|---|\n");
+    for (const configuration &c : configs) {
+        auto median_p99 = [](const std::vector<double> &ms) {
+            return ms.empty() ? std::make_pair(0., 0.)
+                              : std::make_pair(bench_percentile(ms, 0.5), bench_percentile(ms, 0.99));
+        };
+        const auto drawn = median_p99(c.texture_drawn_ms), kept = median_p99(c.texture_kept_ms);
+        std::printf("| %s | %s | %.0f %% | %.2f / %.2f | %.2f / %.2f |\n", DETAIL_NAMES[c.detail],
+                    path_name(c.fbo),
+                    100. * static_cast<double>(c.texture_drawn_ms.size()) /
+                        static_cast<double>(c.frame_ms.size()),
+                    drawn.first, drawn.second, kept.first, kept.second);
+    }
     std::printf("\nparts of the frame, each finished by the renderer: median / p99 ms\n\n| water "
                 "detail | texture path |");
     for (const char *name : PART_NAMES)
@@ -191,7 +214,7 @@ int main(int argc, char **argv) {
     std::vector<configuration> configs;
     for (int fbo = options.general->has_fbo; fbo >= 0; fbo--)
         for (int detail = 2; detail >= 0; detail--)
-            configs.push_back({detail, fbo, {}, {}, {}, 0});
+            configs.push_back({detail, fbo, {}, {}, {}, {}, {}, 0});
     const int rounds = (frames + BLOCK_FRAMES - 1) / BLOCK_FRAMES;
     std::printf("renderer: %s\n", reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
     std::printf("window 800 x 600; %d rounds, in each every configuration in turn for %d frames "

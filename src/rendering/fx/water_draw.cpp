@@ -62,6 +62,7 @@ struct target_view {
     int x, y, width, height;
 };
 target_view shown = {};
+long target_draws = 0;
 
 int envmap_texture = 0;
 int target_size = 0;
@@ -207,6 +208,7 @@ void render_target(int level, const cell_range &cells) {
     y = std::max(0, y - margin);
     width = right - x;
     height = top - y;
+    target_draws++;
     shown = {true, level, background_backdrop_angle(), {}, x, y, width, height};
     std::copy(view, view + 16, shown.view);
 
@@ -393,4 +395,7 @@ int water_target_size() {
 }
 unsigned water_target_texture() {
     return target_texture;
+}
+long water_target_draws() {
+    return target_draws;
 }

@@ -16,3 +16,5 @@ void water_target_forget();
 int water_target_size();
 // OpenGL name of the render target's texture.
 unsigned water_target_texture();
+// How many times the render target has been drawn since the program started.
+long water_target_draws();
