@@ -36,9 +36,7 @@ xdotool keydown space; sleep 0.08; xdotool keyup space
 eventually 15 shows play_row 0.02 || fail "a key did not bring the main menu back"
 lacks hud_score 0.001 || fail "the demo still shows after the key"
 sleep 1
-kill -TERM "$game_pid"
-wait_for_exit
-[ "$status" = 0 ] || { cat "$scratch/stderr" >&2; fail "exit status $status"; }
+stop_game
 
 # The frames: 400 x 300 luma bytes, then 200 x 150 of U and of V, each.
 frame=$((400 * 300 + 2 * 200 * 150))

@@ -40,9 +40,7 @@ eventually 40 has_stop_lines 2 ||
 still_running "after the recording was overwritten"
 eventually 15 shows play_row 0.02 || fail "no main menu after the overwritten recording"
 
-kill -TERM "$game_pid"
-wait_for_exit
-[ "$status" = 0 ] || { cat "$scratch/stderr" >&2; fail "exit status $status"; }
+stop_game
 grep -q FATAL "$scratch/stderr" && { cat "$scratch/stderr" >&2; fail "a fatal error"; }
 [ -f "$scratch/data/options.txt" ] && [ -f "$scratch/data/highscores.txt" ] || fail "the player's files were not saved"
 echo "ok"

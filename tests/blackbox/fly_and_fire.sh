@@ -67,7 +67,5 @@ read -r during _ _ < <(look 150 100 500 130)
 xdotool keyup Up
 [ "$during" -gt $((before + 40)) ] || fail "holding the up arrow fired nothing ($before, then $during bright pixels)"
 
-kill -TERM "$game_pid"
-wait_for_exit
-[ "$status" = 0 ] || { cat "$scratch/stderr" >&2; fail "exit status $status"; }
+stop_game
 echo "ok"

@@ -99,7 +99,5 @@ done
 [ "$scored" = 1 ] || fail "the score did not change while firing at the foes"
 [ "$seen_fire" = 1 ] || fail "no explosion in $frames pictures taken while firing at the foes"
 
-kill -TERM "$game_pid"
-wait_for_exit
-[ "$status" = 0 ] || { cat "$scratch/stderr" >&2; fail "exit status $status"; }
+stop_game
 echo "ok"

@@ -57,9 +57,7 @@ centred() {
 }
 eventually 15 centred || fail "the menu does not fill the screen ($n bright pixels left of the middle, $corner in the corner)"
 
-kill -TERM "$game_pid"
-wait_for_exit
-[ "$status" = 0 ] || { cat "$scratch/stderr" >&2; fail "exit status $status"; }
+stop_game
 options=$scratch/data/options.txt
 grep -qx 'fullscreen-enabled 1' "$options" || fail "options.txt does not keep full screen"
 grep -qx 'mode-width 1920' "$options" || fail "options.txt does not keep the screen's width"

@@ -21,9 +21,7 @@ ln -s "$scratch/elsewhere/my-scores" "$scratch/data/highscores.txt"
 start_game
 wait_for_window >/dev/null || { cat "$scratch/stderr" >&2; fail "no window"; }
 sleep 1
-kill -TERM "$game_pid"
-wait_for_exit
-[ "$status" = 0 ] || { cat "$scratch/stderr" >&2; fail "exit status $status"; }
+stop_game
 
 [ -L "$scratch/data/options.txt" ] || fail "options.txt is no longer a link"
 [ -L "$scratch/data/highscores.txt" ] || fail "highscores.txt is no longer a link"

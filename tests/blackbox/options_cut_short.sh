@@ -12,9 +12,7 @@ start_game
 w=$(wait_for_window) || { cat "$scratch/stderr" >&2; fail "no window"; }
 geometry=$(xdotool getwindowgeometry "$w" | grep Geometry)
 [ "$geometry" = "  Geometry: 1024x768" ] || fail "window is not the desktop's 1024x768: $geometry"
-kill -TERM "$game_pid"
-wait_for_exit
-[ "$status" = 0 ] || { cat "$scratch/stderr" >&2; fail "exit status $status"; }
+stop_game
 expected=$(
   echo "control-type 0"
   i=0; for k in 119 115 97 100 273 274 276 275; do echo "pad-keysyms-$i $k"; i=$((i + 1)); done

@@ -15,9 +15,7 @@ start_game
 w=$(wait_for_window) || { cat "$scratch/stderr" >&2; fail "no window"; }
 geometry=$(xdotool getwindowgeometry "$w" | grep Geometry)
 [ "$geometry" = "  Geometry: 640x480" ] || fail "window is not 640x480: $geometry"
-kill -TERM "$game_pid"
-wait_for_exit
-[ "$status" = 0 ] || fail "exit status $status"
+stop_game
 grep -qx 'control-type 2' "$scratch/data/options.txt" || fail "control type lost"
 grep -qx 'pad-keysyms-3 300' "$scratch/data/options.txt" || fail "key lost"
 grep -qx 'pad-keysyms-1 119' "$scratch/data/options.txt" || fail "the file's own key lost"

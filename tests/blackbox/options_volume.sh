@@ -31,9 +31,7 @@ press Down             # Effects Volume
 press Return           # from 10 round to 0
 press Down             # Go Back
 press Return
-kill -TERM "$game_pid"
-wait_for_exit
-[ "$status" = 0 ] || { cat "$scratch/stderr" >&2; fail "exit status $status"; }
+stop_game
 options=$scratch/data/options.txt
 grep -qx 'music-volume 7' "$options" || fail "the music volume is not 7: $(grep volume "$options")"
 grep -qx 'effects-volume 0' "$options" || fail "the effects volume is not 0: $(grep volume "$options")"

@@ -8,9 +8,7 @@ copy_data
 start_game -dump-stick -playback-stick
 wait_for_window >/dev/null || { cat "$scratch/stderr" >&2; fail "no window"; }
 sleep 1
-kill -TERM "$game_pid"
-wait_for_exit
-[ "$status" = 0 ] || { cat "$scratch/stderr" >&2; fail "exit status $status"; }
+stop_game
 grep -qx 'FBO available.' "$scratch/stderr" || grep -qx 'FBO not available.' "$scratch/stderr" || fail "no FBO report"
 grep -qx 'VBO available.' "$scratch/stderr" || grep -qx 'VBO not available.' "$scratch/stderr" || fail "no VBO report"
 [ -f "$scratch/data/options.txt" ] || fail "options.txt not written"

@@ -48,9 +48,7 @@ read -r n x y < <(look 480 300 960 480 200)
 [ "$x" -gt 940 ] && [ "$x" -lt 980 ] || fail "the pause menu is not centred (x $x)"
 [ "$y" -gt 480 ] && [ "$y" -lt 600 ] || fail "the pause menu is not in the middle (y $y)"
 
-kill -TERM "$game_pid"
-wait_for_exit
-[ "$status" = 0 ] || { cat "$scratch/stderr" >&2; fail "exit status $status"; }
+stop_game
 options=$scratch/data/options.txt
 grep -qx 'resolution -1' "$options" || fail "options.txt does not keep a screen mode"
 grep -qx 'mode-width 1920' "$options" || fail "options.txt does not keep the width"

@@ -61,3 +61,11 @@ wait_for_exit() {
   status=$?
   game_pid=
 }
+
+# Asks the game to quit, as closing its window does, and expects it to end
+# cleanly; shows its error output when it does not.
+stop_game() {
+  kill -TERM "$game_pid"
+  wait_for_exit
+  [ "$status" = 0 ] || { cat "$scratch/stderr" >&2; fail "exit status $status"; }
+}

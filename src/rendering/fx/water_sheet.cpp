@@ -224,12 +224,14 @@ void water_sheet_polygon_cells(const vec2 *polygon, int points, const water_shee
             if (b.x < x0 || a.x > x1)
                 continue;
             // The edge clipped to the widened strip; both ends bound the polygon's part in it.
-            auto y_at = [&](float x) {
-                return b.x == a.x ? a.y : a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
-            };
-            const float ya = y_at(std::max(a.x, x0)), yb = y_at(std::min(b.x, x1));
-            low = std::min({low, ya, yb, b.x == a.x ? b.y : low});
-            high = std::max({high, ya, yb, b.x == a.x ? b.y : high});
+            float ya = a.y, yb = b.y;
+            if (b.x > a.x) {
+                auto y_at = [&](float x) { return a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x); };
+                ya = y_at(std::max(a.x, x0));
+                yb = y_at(std::min(b.x, x1));
+            }
+            low = std::min({low, ya, yb});
+            high = std::max({high, ya, yb});
         }
         if (low > high) {
             first[k] = 1;
