@@ -13,6 +13,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <SDL/SDL.h>
 #include <array>
 #include <cmath>
@@ -266,7 +267,10 @@ void audio_init() {
     device = alcOpenDevice(nullptr);
     if (!device)
         fatal_error("alcOpenDevice failed");
-    context = alcCreateContext(device, nullptr);
+    // No effect sends: the game uses none, and each of OpenAL's 256 voices
+    // would otherwise carry the state of two.
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    context = alcCreateContext(device, attributes);
     if (!context)
         fatal_error("alcCreateContext failed");
     alcMakeContextCurrent(context);

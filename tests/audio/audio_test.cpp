@@ -9,6 +9,8 @@
 #include "test_support.h"
 
 #include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
 #include <vorbis/vorbisfile.h>
 
 #include <chrono>
@@ -96,6 +98,18 @@ TEST_F(Audio, GameDataLoadsEveryEffectOntoItsSources) {
         }
         EXPECT_EQ(sound_source_name(id, expected_sources[id]), 0u);
     }
+}
+
+// The game plays no effects, so its context asks for no effect sends (each
+// voice would otherwise carry the state of the device's default two).
+TEST_F(Audio, ContextHasNoEffectSends) {
+    init_with_game_data();
+    ASSERT_TRUE(audio_device_open());
+    ALCdevice *device = alcGetContextsDevice(alcGetCurrentContext());
+    ASSERT_NE(device, nullptr);
+    ALCint sends = -1;
+    alcGetIntegerv(device, ALC_MAX_AUXILIARY_SENDS, 1, &sends);
+    EXPECT_EQ(sends, 0);
 }
 
 TEST_F(Audio, QuickExplosionsTakeSourcesInTurnAndRestartTheOldest) {
