@@ -49,6 +49,7 @@
 
 #include <GL/glew.h>
 #include <SDL/SDL.h>
+#include <malloc.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -62,6 +63,9 @@ constexpr const char *CURSOR_FILE = "cursor.png";
 // Loading time a pass may add while the title fades in: with the title's own
 // drawing, a pass stays within its tick.
 constexpr uint32_t LOAD_BUDGET_PER_PASS_MS = 12;
+// See keep_the_heap_for_the_next_frame.
+constexpr int HEAP_TOP_KEPT_BYTES = 16 << 20;
+constexpr int MAPPED_BLOCK_BYTES = 1 << 20;
 
 uint32_t last_tick_time = 0;
 bool options_forced = false;
@@ -247,6 +251,21 @@ void set_base_gl_state() {
     glDisable(GL_COLOR_MATERIAL);
 }
 
+// A software renderer takes a few megabytes of work space for each frame
+// and frees it again. Left alone, the allocator hands the top of the heap
+// back to the system whenever a couple of megabytes of it are free, and
+// takes it again in a later frame, every page faulted in and zeroed anew
+// (500 page faults for 2 MB, in every tenth frame or so, and more time
+// lost where the renderer's threads wait for each other). Up to 16 MB
+// free at the top now stay for the next frame (about 2.5 MB more resident
+// in the attract mode). Blocks of a megabyte and more still come straight
+// from the system, where the allocator's own moving threshold had them:
+// the textures, and the renderer's large bin tables, which are mostly never
+// touched when mapped but would be zeroed whole in the heap.
+void keep_the_heap_for_the_next_frame() {
+    mallopt(M_MMAP_THRESHOLD, MAPPED_BLOCK_BYTES);
+    mallopt(M_TRIM_THRESHOLD, HEAP_TOP_KEPT_BYTES);
+}
 } // namespace
 
 void main_startup(const command_line_switches *switches, const options_record *forced_options,
@@ -268,6 +287,7 @@ void main_startup(const command_line_switches *switches, const options_record *f
 
     windowed = mode != STARTUP_HEADLESS;
     if (windowed) {
+        keep_the_heap_for_the_next_frame();
         platform_sdl_init();
         platform_sdl_install();
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 1);
