@@ -257,8 +257,8 @@ void set_base_gl_state() {
 // takes it again in a later frame, every page faulted in and zeroed anew
 // (500 page faults for 2 MB, in every tenth frame or so, and more time
 // lost where the renderer's threads wait for each other). Up to 16 MB
-// free at the top now stay for the next frame (about 2.5 MB more resident
-// in the attract mode). Blocks of a megabyte and more still come straight
+// free at the top now stay for the next frame (about 3 MB more resident
+// in the attract mode, as measured). Blocks of a megabyte and more still come straight
 // from the system, where the allocator's own moving threshold had them:
 // the textures, and the renderer's large bin tables, which are mostly never
 // touched when mapped but would be zeroed whole in the heap.
@@ -266,6 +266,7 @@ void keep_the_heap_for_the_next_frame() {
     mallopt(M_MMAP_THRESHOLD, MAPPED_BLOCK_BYTES);
     mallopt(M_TRIM_THRESHOLD, HEAP_TOP_KEPT_BYTES);
 }
+
 } // namespace
 
 void main_startup(const command_line_switches *switches, const options_record *forced_options,
