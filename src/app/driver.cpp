@@ -105,6 +105,9 @@ void driver_start(const char *root, const options_record *forced, driver_mode mo
     io.clear_buffers = windowed ? io.clear_buffers : no_drawing;
     io.draw = 0;
     io.pace = 0; // the clock is the script's: no pass waits for a display
+    // Frames are not measured: the render scale is the options' own, and
+    // Auto draws at 100 %, the same picture on any machine.
+    io.precise_ms = nullptr;
     pending.clear();
     clock_ms = CLOCK_START;
     main_loop_start(clock_ms);

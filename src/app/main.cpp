@@ -5,6 +5,7 @@
 #include "app/demo.h"
 #include "app/frame_pacer.h"
 #include "app/platform.h"
+#include "app/render_scale_auto.h"
 #include "app/state_switches.h"
 #include "app/yuv.h"
 #include "audio/audio.h"
@@ -29,11 +30,13 @@
 #include "rendering/fx/explosion_draw.h"
 #include "rendering/fx/particle_draw.h"
 #include "rendering/fx/water_draw.h"
+#include "rendering/fx/water_sheet_pixels.h"
 #include "rendering/game/hud.h"
 #include "rendering/game/motion.h"
 #include "rendering/gfx/display_draw.h"
 #include "rendering/gfx/frame_parts.h"
 #include "rendering/gfx/gl_util.h"
+#include "rendering/gfx/render_scale.h"
 #include "rendering/gfx/shader.h"
 #include "rendering/text/font_render.h"
 #include "simulation/entities/ship.h"
@@ -51,6 +54,7 @@
 #include <SDL/SDL.h>
 #include <malloc.h>
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 
@@ -68,6 +72,7 @@ constexpr int HEAP_TOP_KEPT_BYTES = 16 << 20;
 constexpr int MAPPED_BLOCK_BYTES = 1 << 20;
 
 uint32_t last_tick_time = 0;
+uint64_t ticks_run = 0;
 bool options_forced = false;
 bool windowed = false;
 
@@ -136,6 +141,19 @@ void report_extensions() {
 
 void set_cursor() { platform_set_cursor_from_png(CURSOR_FILE); }
 
+// The window's depth buffer and 1-bit stencil buffer, or neither.
+void window_depth(bool wanted) {
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, wanted ? 16 : 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, wanted ? 1 : 0);
+}
+
+void start_glew() {
+    const GLenum glew_status = glewInit();
+    if (glew_status != GLEW_OK)
+        fatal_error("glewInit failed: %s",
+                    reinterpret_cast<const char *>(glewGetErrorString(glew_status)));
+}
+
 // The audio device and sounds, played at the player's volumes.
 void audio_start() {
     audio_init();
@@ -156,6 +174,7 @@ struct module_start {
 
 const module_start MODULES[] = {
     {font_metrics_load, font_atlases_load, false},
+    {nullptr, render_scale_init, false},
     {nullptr, shader_programs_load, true},
     {audio_start, nullptr, true},
     {main_menu_init, main_menu_load_logo, false},
@@ -193,6 +212,12 @@ void load_module(const module_start &m, bool drawing) {
         m.load_drawing();
 }
 
+// Every module is loaded: no program is compiled any more.
+void all_modules_loaded(bool drawing) {
+    if (drawing)
+        shader_release_compiler();
+}
+
 void load_modules(bool drawing, bool title_first) {
     next_after_title = NUM_MODULES;
     for (int i = 0; i < NUM_MODULES; i++) {
@@ -202,6 +227,8 @@ void load_modules(bool drawing, bool title_first) {
         }
         load_module(MODULES[i], drawing);
     }
+    if (next_after_title == NUM_MODULES)
+        all_modules_loaded(drawing);
 }
 
 // Loads the modules that waited for the title, one after another, until the
@@ -213,6 +240,8 @@ void load_after_title(uint32_t budget_ms) {
         do
             next_after_title++;
         while (next_after_title < NUM_MODULES && !MODULES[next_after_title].after_title);
+        if (next_after_title == NUM_MODULES)
+            all_modules_loaded(true);
         if (platform_sdl_ticks() - start >= budget_ms)
             break;
     }
@@ -291,14 +320,18 @@ void main_startup(const command_line_switches *switches, const options_record *f
         keep_the_heap_for_the_next_frame();
         platform_sdl_init();
         platform_sdl_install();
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 1);
+        // The scene is drawn off-screen, into a picture with its own depth
+        // and stencil buffer, and the window is filled faster without them.
+        window_depth(false);
         set_video_mode();
         SDL_WM_SetCaption("Kelvaris", "Kelvaris");
-
-        const GLenum glew_status = glewInit();
-        if (glew_status != GLEW_OK)
-            fatal_error("glewInit failed: %s",
-                        reinterpret_cast<const char *>(glewGetErrorString(glew_status)));
+        start_glew();
+        if (render_scale_wants_window_depth()) {
+            // No framebuffer objects: the scene is drawn in the window itself.
+            window_depth(true);
+            set_video_mode();
+            start_glew();
+        }
         if (!extension_offered("GL_ARB_multitexture"))
             fatal_error("multitexture not supported");
         bind_framebuffers_through_sdl();
@@ -335,10 +368,12 @@ int main_shutdown() {
     if (windowed) {
         background_release();
         water_release();
+        water_sheet_pixels_release();
         bubbles_release();
         foes_free();
         shader_programs_destroy();
         shader_context_destroy();
+        render_scale_release();
         texture_table_free();
         fonts_release_lists();
         platform_sdl_quit();
@@ -360,12 +395,43 @@ int main_shutdown() {
     return status;
 }
 
+namespace {
+
+double steady_ms() {
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
 const main_loop_io sdl_loop_io = {platform_sdl_poll_event, platform_sdl_ticks,
                                   platform_sdl_delay,     sdl_read_pad_axes,
                                   gl_clear_buffers,       platform_sdl_swap_buffers,
-                                  1,                      1};
+                                  1,                      1,
+                                  steady_ms};
 
 namespace {
+
+// The window's size when Auto last started afresh.
+int measured_width = 0, measured_height = 0;
+
+// Auto learns the frame's cost: only on the real clock, only once every
+// module is loaded (loading takes part of the early passes), and afresh for
+// a window of another size.
+void measure_frame(const main_loop_io *io, float scale, double work_start) {
+    if (!io->precise_ms || options.render_scale != RENDER_SCALE_AUTO ||
+        next_after_title < NUM_MODULES)
+        return;
+    if (screen_width != measured_width || screen_height != measured_height) {
+        measured_width = screen_width;
+        measured_height = screen_height;
+        render_scale_auto_reset(FRAME_PACER_PERIOD_MS);
+        return;
+    }
+    const double now = io->precise_ms();
+    render_scale_auto_frame(scale, now - work_start, now);
+}
 
 // The ticks of a pass that comes when at least one is due.
 tick_plan due_ticks(uint32_t now, uint32_t *last, uint32_t n) {
@@ -405,9 +471,18 @@ bool main_smooth_motion() {
     return options.smooth_motion && !(options.general && options.general->dump_yuv);
 }
 
+float main_render_scale(const main_loop_io *io) {
+    for (int k = 0; k < NUM_RENDER_SCALE_PERCENTS; k++)
+        if (options.render_scale == RENDER_SCALE_PERCENTS[k])
+            return static_cast<float>(RENDER_SCALE_PERCENTS[k]) / 100.f;
+    return io && io->precise_ms ? render_scale_auto_scale() : 1.f;
+}
+
 void main_loop_start(uint32_t now) { last_tick_time = now; }
 
 uint32_t main_last_tick_time() { return last_tick_time; }
+
+uint64_t main_ticks_run() { return ticks_run; }
 
 void main_pass(const main_loop_io *io) {
     input_begin_pass();
@@ -434,22 +509,27 @@ void main_pass(const main_loop_io *io) {
                                   : main_schedule_ticks(now, &last_tick_time);
     if (plan.sleep_ms)
         io->delay(plan.sleep_ms);
+    const double work_start = io->precise_ms ? io->precise_ms() : 0.0;
     for (int i = 0; i < plan.ticks; i++) {
         music_update();
         if (smooth)
             motion_before_tick();
         current_state->tick(current_state);
+        ticks_run++;
     }
     frame_part_done(FRAME_PART_TICKS);
 
     if (!io->draw)
         return;
     io->clear_buffers();
+    const float scale = main_render_scale(io);
+    render_scale_frame_begin(scale);
     if (smooth)
         motion_begin_frame(main_tick_fraction(now, last_tick_time), plan.ticks > 0);
     current_state->draw(current_state);
     if (smooth)
         motion_end_frame();
+    render_scale_frame_end();
     // The frame is read before the swap, while the back buffer still holds it.
     const bool dump_frame = options.general && options.general->dump_yuv;
     if (dump_frame)
@@ -457,6 +537,7 @@ void main_pass(const main_loop_io *io) {
     const uint32_t swap_start = io->get_ticks();
     io->swap_buffers();
     frame_part_done(FRAME_PART_SWAP);
+    measure_frame(io, render_scale_current(), work_start);
     if (dump_frame)
         yuv_dump_frame();
     if (smooth && io->pace) {

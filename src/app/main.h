@@ -35,6 +35,9 @@ struct main_loop_io {
     void (*swap_buffers)();
     int draw; // 0: a pass runs its ticks but draws nothing (headless runs of the driver)
     int pace; // 1: frames between ticks keep to the display's rate (the real loop)
+    // A fine clock in milliseconds that measures the frames for the Auto
+    // render scale; null where frames are not measured (Auto then holds 100 %).
+    double (*precise_ms)();
 };
 
 // The platform the game itself runs on.
@@ -43,9 +46,15 @@ extern const main_loop_io sdl_loop_io;
 // Starts counting ticks from now.
 void main_loop_start(uint32_t now);
 uint32_t main_last_tick_time();
+// How many ticks the loop has run since start-up (what the benchmarks count).
+uint64_t main_ticks_run();
 // Whether passes draw between ticks: the options' smooth motion, but never
 // while every frame goes to the YUV dump (one frame per tick, as always).
 bool main_smooth_motion();
+// The scale the next frame's 3-D scene is drawn at: the options' render
+// scale, or Auto's choice where the loop (io, which may be null) measures its
+// frames, 100 % where it does not.
+float main_render_scale(const main_loop_io *io);
 // One pass of the main loop: input, dispatch, control bits, ticks, draw.
 void main_pass(const main_loop_io *io);
 

@@ -4,6 +4,7 @@
 #include "util/parser.h"
 #include "util/safe_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +13,7 @@ options_record options;
 
 namespace {
 
-constexpr int NUM_KEYS = 25;
+constexpr int NUM_KEYS = 26;
 constexpr int LINE_BUFFER = 256;
 constexpr int NUM_KEY_SYMBOLS = 323;
 constexpr int NUM_PAD_BITS = 14;
@@ -52,6 +53,7 @@ constexpr option_key KEY_TABLE[NUM_KEYS] = {
     {"music-volume", &options_record::music_volume, nullptr, 0},
     {"effects-volume", &options_record::effects_volume, nullptr, 0},
     {"smooth-motion", &options_record::smooth_motion, nullptr, 0},
+    {"render-scale", &options_record::render_scale, nullptr, 0},
 };
 
 int32_t &field_of(options_record *record, const option_key &key) {
@@ -170,6 +172,7 @@ void options_set_defaults(options_record *record) {
     record->music_volume = MAX_VOLUME;
     record->effects_volume = MAX_VOLUME;
     record->smooth_motion = 1;
+    record->render_scale = RENDER_SCALE_AUTO;
 }
 
 void options_bind_key(options_record *record, int i, int32_t key) {
@@ -207,6 +210,10 @@ void options_sanitize(options_record *record) {
         record->effects_volume = defaults.effects_volume;
     if (!in_range(record->smooth_motion, 2))
         record->smooth_motion = defaults.smooth_motion;
+    if (record->render_scale != RENDER_SCALE_AUTO &&
+        std::find(RENDER_SCALE_PERCENTS, RENDER_SCALE_PERCENTS + NUM_RENDER_SCALE_PERCENTS,
+                  record->render_scale) == RENDER_SCALE_PERCENTS + NUM_RENDER_SCALE_PERCENTS)
+        record->render_scale = defaults.render_scale;
     for (int i = 0; i < NUM_CONTROLS; i++) {
         if (!in_range(record->pad_keysyms[i], NUM_KEY_SYMBOLS))
             record->pad_keysyms[i] = defaults.pad_keysyms[i];

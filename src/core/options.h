@@ -1,5 +1,5 @@
 // The player's persisted choices (control type, key and pad mapping, display
-// mode, water detail, music and effects volume, smooth motion) and
+// mode, water detail, music and effects volume, smooth motion, render scale) and
 // "options.txt", read at start-up and written at exit through one table of
 // keys.
 #pragma once
@@ -34,7 +34,15 @@ struct options_record {
     int32_t mode_width, mode_height;
     int32_t music_volume, effects_volume; // 0 (silent) to MAX_VOLUME
     int32_t smooth_motion; // nonzero: frames drawn between the ticks as well
+    // The share of the window's size the 3-D scene is drawn at, in percent
+    // (RENDER_SCALE_PERCENTS), or RENDER_SCALE_AUTO.
+    int32_t render_scale;
 };
+
+// The render scale that follows the frame rate; the fixed ones, largest first.
+constexpr int32_t RENDER_SCALE_AUTO = 0;
+constexpr int NUM_RENDER_SCALE_PERCENTS = 3;
+constexpr int32_t RENDER_SCALE_PERCENTS[NUM_RENDER_SCALE_PERCENTS] = {100, 75, 50};
 
 // A resolution that is none of the classic three: the mode named by
 // mode_width and mode_height, one the screen offers.
@@ -69,7 +77,8 @@ void options_set_defaults(options_record *record);
 // other than RESOLUTION_SCREEN_MODE, a control type or water detail outside
 // 0..2, a key symbol outside 0..322, a pad bit outside 0..13 other than
 // NO_PAD_BIT, a mode size below 0 or beyond 16384, a volume outside 0..10,
-// smooth motion other than 0 or 1) with their defaults, so a hand-edited file
+// smooth motion other than 0 or 1, a render scale other than Auto, 100, 75
+// or 50) with their defaults, so a hand-edited file
 // cannot crash the game.
 void options_sanitize(options_record *record);
 // Binds control i to a key, or to a pad direction; any other control that had

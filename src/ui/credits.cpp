@@ -6,6 +6,7 @@
 #include "core/game_state.h"
 #include "rendering/game/motion.h"
 #include "rendering/gfx/display_draw.h"
+#include "rendering/gfx/render_scale.h"
 #include "rendering/text/font_render.h"
 #include "simulation/fx/background.h"
 #include "simulation/fx/particle.h"
@@ -115,6 +116,8 @@ void credits_draw(const game_state_table *) {
     skybox_draw();
     particles_draw();
     glPopMatrix();
+    // The text stays sharp at any render scale.
+    render_scale_scene_done();
 
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     display_push_virtual_screen();

@@ -8,6 +8,7 @@
 #include "rendering/game/in_game_draw.h"
 #include "rendering/game/motion.h"
 #include "rendering/gfx/display_draw.h"
+#include "rendering/gfx/render_scale.h"
 #include "rendering/gfx/gl_util.h"
 #include "rendering/gfx/shader.h"
 #include "rendering/text/font_render.h"
@@ -139,6 +140,10 @@ void main_menu_draw(const game_state_table *) {
     lights_setup();
     background_draw(0, 0.f, 0);
     glPopMatrix();
+    glPopAttrib();
+    // The logo, the table and the menu stay sharp at any render scale.
+    render_scale_scene_done();
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
     // The logo and the table give way to an open submenu.
     if (menu_at_top(main_menu)) {
         draw_logo();

@@ -10,8 +10,10 @@
 #include "rendering/fx/background_draw.h"
 #include "rendering/fx/bubbles_draw.h"
 #include "rendering/fx/water_draw.h"
+#include "rendering/fx/water_sheet_pixels.h"
 #include "rendering/gfx/display_draw.h"
 #include "rendering/gfx/gl_util.h"
+#include "rendering/gfx/render_scale.h"
 #include "rendering/gfx/shader.h"
 #include "rendering/text/font_render.h"
 #include "simulation/fx/background.h"
@@ -315,18 +317,22 @@ void build_sound(menu *options_menu) {
 void change_display_mode() {
     background_release();
     water_release();
+    water_sheet_pixels_release();
     bubbles_release();
     shader_programs_destroy();
     texture_release_all();
     fonts_release_lists();
+    render_scale_release();
     set_video_mode();
     setup_projection();
     texture_restore_all();
     fonts_rebuild_lists();
     shader_programs_load();
+    render_scale_init();
     water_init();
     bubbles_build(); // the bubbles themselves stay where they are
     background_init();
+    shader_release_compiler();
 }
 
 } // namespace

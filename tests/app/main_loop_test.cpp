@@ -41,7 +41,8 @@ void script_clear() { log_lines.push_back("clear"); }
 void script_swap() { log_lines.push_back("swap"); }
 
 const main_loop_io script_io = {script_poll,      script_ticks, script_delay,
-                                script_axes_read, script_clear, script_swap, 1, 0};
+                                script_axes_read, script_clear, script_swap, 1, 0,
+                                nullptr};
 
 extern const game_state_table state_a, state_b;
 

@@ -18,7 +18,7 @@ expected=$(
   i=0; for k in 119 115 97 100 273 274 276 275; do echo "pad-keysyms-$i $k"; i=$((i + 1)); done
   i=0; for k in 3 2 1 0 9 8 7 6; do echo "pad-sticks-$i $k"; i=$((i + 1)); done
   printf 'fullscreen-enabled 0\nresolution 2\nwater-detail 2\n'
-  printf 'mode-width 1024\nmode-height 768\nmusic-volume 10\neffects-volume 10\nsmooth-motion 1\n'
+  printf 'mode-width 1024\nmode-height 768\nmusic-volume 10\neffects-volume 10\nsmooth-motion 1\nrender-scale 0\n'
 )
 [ "$(cat "$scratch/data/options.txt")" = "$expected" ] ||
   { diff <(echo "$expected") "$scratch/data/options.txt" >&2; fail "options.txt lost keys or values"; }

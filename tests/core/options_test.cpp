@@ -80,6 +80,7 @@ TEST(Options, LineRules) {
         {"mode-height 1080\n", &options_record::mode_height, 1080},
         {"music-volume 3\n", &options_record::music_volume, 3},
         {"effects-volume 0\n", &options_record::effects_volume, 0},
+        {"render-scale 75\n", &options_record::render_scale, 75},
     };
     for (const auto &c : cases) {
         const options_record record = read_text(c.text);
@@ -108,7 +109,7 @@ TEST(Options, DefaultsWriteInKeyTableOrder) {
               "pad-sticks-4 9\npad-sticks-5 8\npad-sticks-6 7\npad-sticks-7 6\n"
               "fullscreen-enabled 1\nresolution -1\nwater-detail 2\n"
               "mode-width 0\nmode-height 0\nmusic-volume 10\neffects-volume 10\n"
-              "smooth-motion 1\n");
+              "smooth-motion 1\nrender-scale 0\n");
 }
 
 TEST(Options, WrittenFileReadsBackExactly) {
@@ -125,6 +126,7 @@ TEST(Options, WrittenFileReadsBackExactly) {
     record.mode_height = 720;
     record.music_volume = 4;
     record.effects_volume = 0;
+    record.render_scale = 50;
     scratch_dir dir;
     ASSERT_EQ(options_write(&record, dir.file("options.txt").c_str()), "");
     options_record back{};
@@ -153,6 +155,7 @@ TEST(Options, SanitizeReplacesOnlyUnusableValues) {
     record.mode_height = 16385;
     record.music_volume = 11;
     record.effects_volume = -1;
+    record.render_scale = 60; // between the scales on offer
     options_sanitize(&record);
     EXPECT_EQ(record.control_type, 1);
     EXPECT_EQ(record.resolution, -1); // the default: the desktop's size
@@ -168,6 +171,7 @@ TEST(Options, SanitizeReplacesOnlyUnusableValues) {
     EXPECT_EQ(record.mode_height, 0);
     EXPECT_EQ(record.music_volume, 10);
     EXPECT_EQ(record.effects_volume, 10);
+    EXPECT_EQ(record.render_scale, 0); // Auto
 
     // What a player can choose stays as it is.
     options_record kept{};
@@ -177,12 +181,14 @@ TEST(Options, SanitizeReplacesOnlyUnusableValues) {
     kept.music_volume = 0;
     kept.effects_volume = 10;
     kept.water_detail = 2;
+    kept.render_scale = 50;
     options_sanitize(&kept);
     EXPECT_EQ(kept.resolution, -1);
     EXPECT_EQ(kept.mode_width, 16384);
     EXPECT_EQ(kept.mode_height, 1);
     EXPECT_EQ(kept.music_volume, 0);
     EXPECT_EQ(kept.effects_volume, 10);
+    EXPECT_EQ(kept.render_scale, 50);
 }
 
 namespace {

@@ -1,7 +1,10 @@
-// framebench ROOT [FRAMES]: the cost of drawing real in-game frames. Drives
-// the game from ROOT (the folder holding data/) into a wave in play and
-// compares every water detail with each way of filling the water's texture
-// (framebuffer object, copy from the back buffer). The configurations take
+// framebench ROOT [FRAMES] [--size WxH] [--scales 100,75,50] [--details high,medium,low]
+//            [--paths fbo,copy]: the cost of drawing real in-game frames. Drives
+// the game from ROOT (the folder holding data/) into a wave in play, in a
+// window of the size given (800 x 600 by default), and compares each render
+// scale (100 % by default) at every water detail with each way of filling
+// the water's texture and of scaling the scene (framebuffer object, copy
+// from the back buffer). The configurations take
 // turns in short blocks of frames, round after round, so every row sees the
 // same stretch of play and the same load on the machine. Each block times
 // its frames whole (one tick and its frame: backdrop, water, arena, ship,
@@ -37,6 +40,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <new>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -53,11 +58,11 @@ constexpr int SETTLE_FRAMES = 2;      // untimed after a change of configuration
 constexpr int WAVE_TIMER_HELD = 1000; // ticks: keeps the wave from running out during the runs
 constexpr const char *DETAIL_NAMES[] = {"LOW", "MEDIUM", "HIGH"};
 constexpr const char *PART_NAMES[FRAME_PARTS] = {
-    "tick", "backdrop into texture", "backdrop on screen", "water sheet", "entities", "HUD",
-    "swap"};
+    "tick",     "backdrop into texture", "backdrop on screen", "water sheet",
+    "entities", "scale up",              "texts and HUD",      "swap"};
 
 struct configuration {
-    int detail, fbo;
+    int detail, fbo, scale;
     std::vector<double> frame_ms, cpu_ms, part_ms[FRAME_PARTS];
     // The whole frames again, by whether they drew the water's texture.
     std::vector<double> texture_drawn_ms, texture_kept_ms;
@@ -90,6 +95,7 @@ void choose(const configuration &c) {
     water_release();
     options.water_detail = c.detail;
     options.general->has_fbo = c.fbo;
+    options.render_scale = c.scale;
     water_init();
 }
 
@@ -144,39 +150,42 @@ const char *path_name(int fbo) {
     return fbo ? "framebuffer object" : "copy from back buffer";
 }
 
+std::string row_name(const configuration &c) {
+    return std::to_string(c.scale) + " % | " + DETAIL_NAMES[c.detail] + " | " + path_name(c.fbo);
+}
+
 void print_results(const std::vector<configuration> &configs) {
-    std::printf("| water detail | texture path | median ms | p99 ms | processor ms (median) | new "
-                "per frame |\n|---|---|---|---|---|---|\n");
+    std::printf("| render scale | water detail | texture path | median ms | p99 ms | processor ms "
+                "(median) | new per frame |\n|---|---|---|---|---|---|---|\n");
     for (const configuration &c : configs)
-        std::printf("| %s | %s | %.2f | %.2f | %.2f | %.2f |\n", DETAIL_NAMES[c.detail],
-                    path_name(c.fbo), bench_percentile(c.frame_ms, 0.5),
+        std::printf("| %s | %.2f | %.2f | %.2f | %.2f |\n", row_name(c).c_str(),
+                    bench_percentile(c.frame_ms, 0.5),
                     bench_percentile(c.frame_ms, 0.99), bench_percentile(c.cpu_ms, 0.5),
                     static_cast<double>(c.news) / static_cast<double>(c.frame_ms.size()));
     std::printf("\nwhole frames by whether they drew the water's texture again: share of frames, "
-                "median / p99 ms\n\n| water detail | texture path | drawing it | frames that "
-                "draw it | frames that keep it |\n|---|---|---|---|---|\n");
+                "median / p99 ms\n\n| render scale | water detail | texture path | drawing it | frames that "
+                "draw it | frames that keep it |\n|---|---|---|---|---|---|\n");
     for (const configuration &c : configs) {
         auto median_p99 = [](const std::vector<double> &ms) {
             return ms.empty() ? std::make_pair(0., 0.)
                               : std::make_pair(bench_percentile(ms, 0.5), bench_percentile(ms, 0.99));
         };
         const auto drawn = median_p99(c.texture_drawn_ms), kept = median_p99(c.texture_kept_ms);
-        std::printf("| %s | %s | %.0f %% | %.2f / %.2f | %.2f / %.2f |\n", DETAIL_NAMES[c.detail],
-                    path_name(c.fbo),
+        std::printf("| %s | %.0f %% | %.2f / %.2f | %.2f / %.2f |\n", row_name(c).c_str(),
                     100. * static_cast<double>(c.texture_drawn_ms.size()) /
                         static_cast<double>(c.frame_ms.size()),
                     drawn.first, drawn.second, kept.first, kept.second);
     }
-    std::printf("\nparts of the frame, each finished by the renderer: median / p99 ms\n\n| water "
-                "detail | texture path |");
+    std::printf("\nparts of the frame, each finished by the renderer: median / p99 ms\n\n| render "
+                "scale | water detail | texture path |");
     for (const char *name : PART_NAMES)
         std::printf(" %s |", name);
-    std::printf("\n|---|---|");
+    std::printf("\n|---|---|---|");
     for (int p = 0; p < FRAME_PARTS; p++)
         std::printf("---|");
     std::printf("\n");
     for (const configuration &c : configs) {
-        std::printf("| %s | %s |", DETAIL_NAMES[c.detail], path_name(c.fbo));
+        std::printf("| %s |", row_name(c).c_str());
         for (const std::vector<double> &times : c.part_ms)
             std::printf(" %.2f / %.2f |", bench_percentile(times, 0.5),
                         bench_percentile(times, 0.99));
@@ -200,26 +209,81 @@ void operator delete(void *p, std::size_t) noexcept {
     std::free(p);
 }
 
+namespace {
+
+[[noreturn]] void usage() {
+    std::fprintf(stderr, "usage: framebench ROOT [FRAMES] [--size WxH] [--scales 100,75,50] "
+                         "[--details high,medium,low] [--paths fbo,copy]\n");
+    std::exit(2);
+}
+
+std::vector<std::string> split(const std::string &list) {
+    std::vector<std::string> words;
+    std::stringstream in(list);
+    for (std::string w; std::getline(in, w, ',');)
+        if (!w.empty())
+            words.push_back(w);
+    return words;
+}
+
+} // namespace
+
 int main(int argc, char **argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: framebench ROOT [FRAMES]\n");
-        return 2;
+    if (argc < 2)
+        usage();
+    int frames = DEFAULT_FRAMES, width = 800, height = 600;
+    std::vector<std::string> scales = {"100"}, details = {"high", "medium", "low"},
+                             paths = {"fbo", "copy"};
+    for (int i = 2; i < argc; i++) {
+        const std::string a = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (a == "--size" && has_value) {
+            if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width < 1 || height < 1)
+                usage();
+        } else if (a == "--scales" && has_value)
+            scales = split(argv[++i]);
+        else if (a == "--details" && has_value)
+            details = split(argv[++i]);
+        else if (a == "--paths" && has_value)
+            paths = split(argv[++i]);
+        else if (i == 2 && std::atoi(a.c_str()) >= 1)
+            frames = std::atoi(a.c_str());
+        else
+            usage();
     }
-    const int frames = argc == 3 ? std::atoi(argv[2]) : DEFAULT_FRAMES;
-    if (frames < 1) {
-        std::fprintf(stderr, "framebench: FRAMES must be at least 1\n");
-        return 2;
-    }
-    driver_start(argv[1], nullptr, DRIVER_WINDOW);
+    options_record chosen{};
+    options_set_defaults(&chosen);
+    chosen.control_type = CONTROL_KEYBOARD;
+    chosen.fullscreen_enabled = 0;
+    chosen.resolution = RESOLUTION_SCREEN_MODE;
+    chosen.mode_width = width;
+    chosen.mode_height = height;
+    chosen.smooth_motion = 0;
+    driver_start(argv[1], &chosen, DRIVER_WINDOW);
     std::vector<configuration> configs;
-    for (int fbo = options.general->has_fbo; fbo >= 0; fbo--)
-        for (int detail = 2; detail >= 0; detail--)
-            configs.push_back({detail, fbo, {}, {}, {}, {}, {}, 0});
+    for (const std::string &path : paths)
+        for (const std::string &scale : scales)
+            for (const std::string &detail : details) {
+                const int fbo = path == "fbo" ? 1 : path == "copy" ? 0 : -1;
+                const int d = detail == "high" ? 2 : detail == "medium" ? 1 : detail == "low" ? 0 : -1;
+                const int percent = std::atoi(scale.c_str());
+                if (fbo < 0 || d < 0 || (percent != 100 && percent != 75 && percent != 50))
+                    usage();
+                if (fbo && !options.general->has_fbo)
+                    continue;
+                configuration c{};
+                c.detail = d;
+                c.fbo = fbo;
+                c.scale = percent;
+                configs.push_back(c);
+            }
+    if (configs.empty())
+        usage();
     const int rounds = (frames + BLOCK_FRAMES - 1) / BLOCK_FRAMES;
     std::printf("renderer: %s\n", reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
-    std::printf("window 800 x 600; %d rounds, in each every configuration in turn for %d frames "
+    std::printf("window %d x %d; %d rounds, in each every configuration in turn for %d frames "
                 "timed whole and %d timed by parts, after %d to warm up\n",
-                rounds, BLOCK_FRAMES, BLOCK_FRAMES, WARM_UP_FRAMES);
+                width, height, rounds, BLOCK_FRAMES, BLOCK_FRAMES, WARM_UP_FRAMES);
 
     start_game();
     while (inner_state.state != IS_IN_GAME)

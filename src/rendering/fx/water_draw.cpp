@@ -10,7 +10,9 @@
 #include "core/options.h"
 #include "core/settings.h"
 #include "rendering/fx/water_sheet.h"
+#include "rendering/fx/water_sheet_pixels.h"
 #include "rendering/gfx/frame_parts.h"
+#include "rendering/gfx/render_scale.h"
 #include "rendering/gfx/gl_util.h"
 #include "rendering/gfx/visible_area.h"
 #include "rendering/gfx/shader.h"
@@ -89,12 +91,12 @@ void build_sheet() {
     sheet_built = true;
 }
 
-// Without framebuffer objects the target is drawn in the window's corner, so
-// it can be no larger than the window.
+// Without framebuffer objects of its own the target is drawn in the corner
+// of the picture the scene is drawn into, so it can be no larger than that.
 int target_size_for_detail() {
     int size = TARGET_SIZES[options.water_detail];
     if (!target_uses_fbo)
-        while (size > screen_width || size > screen_height)
+        while (size > render_scale_scene_width() || size > render_scale_scene_height())
             size /= 2;
     return size;
 }
@@ -234,7 +236,7 @@ void render_target(int level, const cell_range &cells) {
     glPopAttrib();
 
     if (target_uses_fbo) {
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        render_scale_bind_scene();
     } else {
         glBindTexture(GL_TEXTURE_2D, target_texture);
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x, y, x, y, width, height);
@@ -265,7 +267,8 @@ void hide_arena() {
         const vec3 corner = {current_arena->verts[v].x, current_arena->verts[v].y, 0.f};
         seen = visible_area_window_point(corner, &hole[v]) && seen;
     }
-    visible_area_set({0, 0, screen_width, screen_height}, hole, seen ? points : 0);
+    visible_area_set({0, 0, render_scale_scene_width(), render_scale_scene_height()}, hole,
+                     seen ? points : 0);
 }
 
 void draw_sheet(const cell_range &cells) {
@@ -308,14 +311,22 @@ void draw_sheet(const cell_range &cells) {
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
 }
 
-} // namespace
+// The sheet of a scaled scene, per pixel over the cells' rectangle.
+void draw_sheet_pixels(const cell_range &cells) {
+    glDisable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    const water_pixels_grid grid = {F, -WATER_HALF_SIZE, CELL};
+    const vec2 lower = {-WATER_HALF_SIZE + CELL * cells.first_strip,
+                        -WATER_HALF_SIZE + CELL * cells.first_cell};
+    const vec2 upper = {-WATER_HALF_SIZE + CELL * (cells.last_strip + 1),
+                        -WATER_HALF_SIZE + CELL * (cells.last_cell + 1)};
+    water_sheet_pixels_draw(grid, water_scene_coords(), water_env_coords(), lower, upper,
+                            target_texture, texture_gl_id(envmap_texture),
+                            options.general->water_color);
+}
 
-void water_init() {
-    if (!envmap_texture)
-        envmap_texture = texture_load_png("envmap.png");
-    if (!sheet_built)
-        build_sheet();
-    target_uses_fbo = options.general->has_fbo != 0;
+void make_target() {
     target_size = target_size_for_detail();
 
     if (target_uses_fbo) {
@@ -345,7 +356,7 @@ void water_init() {
     }
 }
 
-void water_release() {
+void free_target() {
     shown.valid = false;
     glDeleteTextures(1, &target_texture);
     target_texture = 0;
@@ -357,13 +368,36 @@ void water_release() {
     target_size = 0;
 }
 
+} // namespace
+
+void water_init() {
+    if (!envmap_texture)
+        envmap_texture = texture_load_png("envmap.png");
+    if (!sheet_built)
+        build_sheet();
+    target_uses_fbo = options.general->has_fbo != 0;
+    make_target();
+    if (!water_sheet_pixels_ready())
+        water_sheet_pixels_init(F);
+}
+
+void water_release() {
+    free_target();
+}
+
 void water_draw() {
     const int level = gc.cur_level;
     const cell_range cells = arena_cells();
+    // Drawn in the corner of the scene's picture, the target must fit in it
+    // at the scale of this frame.
+    if (target_size != target_size_for_detail()) {
+        free_target();
+        make_target();
+    }
     render_target(level, cells);
     frame_part_done(FRAME_PART_WATER_TARGET);
 
-    glViewport(0, 0, screen_width, screen_height);
+    glViewport(0, 0, render_scale_scene_width(), render_scale_scene_height());
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     mask_to_arena();
@@ -380,7 +414,10 @@ void water_draw() {
     frame_part_done(FRAME_PART_BACKDROP);
     glStencilFunc(GL_EQUAL, 1, 1);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
-    draw_sheet(cells);
+    if (render_scale_current() < 1.f && water_sheet_pixels_ready())
+        draw_sheet_pixels(cells);
+    else
+        draw_sheet(cells);
     glPopAttrib();
     glPopAttrib();
     frame_part_done(FRAME_PART_WATER_SHEET);

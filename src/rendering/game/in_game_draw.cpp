@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "rendering/game/hud.h"
 #include "rendering/gfx/frame_parts.h"
+#include "rendering/gfx/render_scale.h"
 #include "rendering/gfx/gl_util.h"
 #include "rendering/gfx/shader.h"
 #include "simulation/entities/arena.h"
@@ -207,9 +208,12 @@ void draw_scene(bool with_crosshair) {
         foes_draw();
         powerups_draw();
     }
+    frame_part_done(FRAME_PART_ENTITIES);
+    // The floating texts and the HUD stay sharp at any render scale.
+    render_scale_scene_done();
+    frame_part_done(FRAME_PART_SCALE_UP);
 
     texts_draw();
-    frame_part_done(FRAME_PART_ENTITIES);
     hud_draw();
     frame_part_done(FRAME_PART_HUD);
     glPopMatrix();

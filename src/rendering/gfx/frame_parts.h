@@ -9,8 +9,9 @@ enum frame_part {
     FRAME_PART_WATER_TARGET, // the backdrop into the water's texture
     FRAME_PART_BACKDROP,     // the backdrop on screen
     FRAME_PART_WATER_SHEET,  // the water sheet over the arena
-    FRAME_PART_ENTITIES,     // arena, effects, ship, foes, shots, floating texts
-    FRAME_PART_HUD,          // the head-up display
+    FRAME_PART_ENTITIES,     // arena, effects, ship, foes, shots
+    FRAME_PART_SCALE_UP,     // the scene scaled onto the window (below a render scale of 1)
+    FRAME_PART_HUD,          // the floating texts and the head-up display
     FRAME_PART_SWAP,         // the swap of the buffers
     FRAME_PARTS
 };

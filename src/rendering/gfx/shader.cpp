@@ -174,6 +174,41 @@ void shader_programs_load() {
     if (sampler >= 0)
         glUniform1i(sampler, 0);
     glUseProgram(0);
+}
+
+unsigned shader_program_from_source(const char *vertex_source, const char *fragment_source) {
+    GLuint stages[2] = {0, 0};
+    const char *sources[2] = {vertex_source, fragment_source};
+    const GLenum kinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
+    bool compiled = true;
+    for (int k = 0; k < 2; k++) {
+        stages[k] = glCreateShader(kinds[k]);
+        glShaderSource(stages[k], 1, &sources[k], nullptr);
+        glCompileShader(stages[k]);
+        GLint ok = GL_FALSE;
+        glGetShaderiv(stages[k], GL_COMPILE_STATUS, &ok);
+        compiled = compiled && ok == GL_TRUE;
+    }
+    GLuint program = 0;
+    if (compiled) {
+        program = glCreateProgram();
+        glAttachShader(program, stages[0]);
+        glAttachShader(program, stages[1]);
+        glLinkProgram(program);
+        GLint ok = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (ok != GL_TRUE) {
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    // Attached stages live on with the program.
+    glDeleteShader(stages[0]);
+    glDeleteShader(stages[1]);
+    return program;
+}
+
+void shader_release_compiler() {
     // The driver keeps its compiler's built-in function library (megabytes)
     // for as long as it may compile again; it brings it back on demand if the
     // programs are ever rebuilt.

@@ -39,6 +39,12 @@ void shader_programs_load();
 // fragment programs in that order.
 void shader_programs_destroy();
 
+// Links a program of the game's own from the sources of its two stages, or
+// returns 0 where the driver refuses it: its caller then draws another way.
+unsigned shader_program_from_source(const char *vertex_source, const char *fragment_source);
+// Lets the driver release its shader compiler, once every program is built.
+void shader_release_compiler();
+
 // Makes the pair current for drawing; the pair must be one that was linked.
 void shader_bind(const vertex_program *vp, const fragment_program *fp);
 // Back to fixed-function drawing.

@@ -7,6 +7,7 @@
 #include "core/game_state.h"
 #include "simulation/fx/background.h"
 #include "simulation/game/in_game.h"
+#include "rendering/gfx/render_scale.h"
 #include "rendering/gfx/shader.h"
 #include "test_support.h"
 #include "rendering/game/in_game_draw.h"
@@ -26,17 +27,23 @@ const auto *registered = ::testing::AddGlobalTestEnvironment(new driven_game_env
 
 frame_pixels read_window() {
     frame_pixels pixels(static_cast<size_t>(screen_width) * screen_height * 3);
+    render_scale_frame_end();
     glFinish();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
     glReadPixels(0, 0, screen_width, screen_height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
 }
 
+} // namespace
+
 void clear_window() {
     setup_projection();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // Where the main loop draws a frame: the scene's picture, at 100 %.
+    render_scale_frame_begin(1.f);
 }
+
+namespace {
 
 } // namespace
 

@@ -12,6 +12,9 @@
 // An RGB picture of the whole window, bottom row first.
 using frame_pixels = std::vector<uint8_t>;
 
+// Clears the window and begins a frame as the main loop does, its scene in
+// the picture the render scale draws it into (at 100 %).
+void clear_window();
 // Starts a new game and runs it until its first wave is in play.
 void play_first_wave();
 // Clears the window and draws the game state's frame.

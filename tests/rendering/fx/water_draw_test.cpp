@@ -11,6 +11,7 @@
 #include "simulation/game/levels.h"
 #include "rendering/fx/water_draw.h"
 #include "rendering/game/in_game_draw.h"
+#include "rendering/gfx/render_scale.h"
 #include "rendering/gfx/visible_area.h"
 
 #include <GL/glew.h>
@@ -99,8 +100,7 @@ void spoil_target() {
 // Draws the water alone from the camera of this moment; returns the colour and stencil of every
 // pixel.
 void draw_water_alone(frame_pixels *colour, std::vector<uint8_t> *stencil) {
-    setup_projection();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    clear_window();
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushMatrix();
     glLoadIdentity();
@@ -114,6 +114,7 @@ void draw_water_alone(frame_pixels *colour, std::vector<uint8_t> *stencil) {
     glReadPixels(0, 0, screen_width, screen_height, GL_RGB, GL_UNSIGNED_BYTE, colour->data());
     glReadPixels(0, 0, screen_width, screen_height, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE,
                  stencil->data());
+    render_scale_frame_end();
 }
 
 } // namespace

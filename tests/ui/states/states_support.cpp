@@ -4,6 +4,8 @@
 #include "core/keys.h"
 #include "core/display.h"
 #include "app/driver.h"
+#include "app/main.h"
+#include "rendering/gfx/render_scale.h"
 #include "core/game_state.h"
 #include "core/input.h"
 #include "test_support.h"
@@ -119,7 +121,9 @@ frame draw_current_state() {
 frame draw_frame(const std::function<void()> &draw) {
     glClearColor(0.f, 0.f, 0.f, 0.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    render_scale_frame_begin(main_render_scale(nullptr));
     draw();
+    render_scale_frame_end();
     glFinish();
     frame f;
     f.width = screen_width;
