@@ -2,8 +2,6 @@
 #include "app/render_scale_auto.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -23,7 +21,10 @@ constexpr double SLOWEST_MS = 1000.0 / 30.0; // 30 frames a second
 // depending on the scale (ticks, geometry, the swap): a guess on the safe
 // side, so a step up is predicted to cost more than it will.
 constexpr double FIXED_SHARE_GUESS = 0.25;
-constexpr double MODEL_AGE_MS = 10000.0; // a measurement older than this tells nothing of the scene
+constexpr double MODEL_AGE_MS = 30000.0; // a measurement older than this tells nothing of the scene
+constexpr double MEASURED_TRUSTED_MS = 10000.0; // a step measured this lately is taken as measured
+constexpr double BLOCK_MS = 60000.0; // how long a step found too slow stays out of reach at most
+constexpr double LIGHTER = 0.8;      // a scene this much faster may have room for it again
 constexpr double UP_WAIT_MS = 2000.0;    // after a change, before a step up is tried
 constexpr double UP_WAIT_LONGEST_MS = 32000.0;
 constexpr double REGRET_MS = 5000.0; // a step down this soon after a step up doubles the wait
@@ -40,6 +41,13 @@ double measured_at[STEP_COUNT];
 double last_change = 0.0, last_up = -1e300;
 double up_wait = UP_WAIT_MS;
 int changes = 0;
+
+struct block {
+    bool on;
+    double since;
+    double reference; // the frame's time at the step below when it began, 0 until measured
+};
+block blocks[STEP_COUNT];
 
 double median_of_window() {
     double *middle = samples + sample_count / 2;
@@ -73,29 +81,57 @@ cost_model fit(double now) {
     return {fixed, (t - fixed) / (s * s)};
 }
 
-// The largest scale the model predicts to fit: in the period between 50 %
-// and 100 %; 50 % if none does but it holds 30 frames a second; below 50 %
-// only where it does not, the largest that fits the period or else 30
-// frames a second, or the smallest.
-int best_step(const cost_model &model) {
-    for (int k = 0; k <= HALF_STEP; k++)
-        if (model.at(STEPS[k]) <= period * HEADROOM)
+// A step's frame time: as measured, where it was measured lately, else as
+// the model predicts.
+double expected_ms(const cost_model &model, int k, double now) {
+    if (k != step && measured_ms[k] > 0.0 && now - measured_at[k] <= MEASURED_TRUSTED_MS)
+        return measured_ms[k];
+    return model.at(STEPS[k]);
+}
+
+// The largest scale expected to fit, below any step found too slow: in the
+// period between 50 % and 100 %; 50 % if none does but it holds 30 frames a
+// second; below 50 % only where it does not, the largest that fits the
+// period or else 30 frames a second, or the smallest.
+int best_step(const cost_model &model, double now) {
+    int first = 0;
+    for (int k = 0; k < STEP_COUNT; k++)
+        if (blocks[k].on)
+            first = k + 1;
+    for (int k = first; k <= HALF_STEP; k++)
+        if (expected_ms(model, k, now) <= period * HEADROOM)
             return k;
-    if (model.at(STEPS[HALF_STEP]) <= SLOWEST_MS * HEADROOM)
+    if (first <= HALF_STEP && expected_ms(model, HALF_STEP, now) <= SLOWEST_MS * HEADROOM)
         return HALF_STEP;
     for (double goal : {period, SLOWEST_MS})
-        for (int k = HALF_STEP + 1; k < STEP_COUNT; k++)
-            if (model.at(STEPS[k]) <= goal * HEADROOM)
+        for (int k = std::max(first, HALF_STEP + 1); k < STEP_COUNT; k++)
+            if (expected_ms(model, k, now) <= goal * HEADROOM)
                 return k;
     return STEP_COUNT - 1;
+}
+
+// The steps above the current one found too slow stay out of reach until
+// the scene gets lighter (the current step's frames a fifth faster than
+// when the block began) or a minute has passed.
+void update_blocks(double now) {
+    for (int k = 0; k < step; k++) {
+        block &b = blocks[k];
+        if (!b.on)
+            continue;
+        if (b.reference == 0.0)
+            b.reference = measured_ms[step];
+        else if (measured_ms[step] < LIGHTER * b.reference || now - b.since > BLOCK_MS)
+            b.on = false;
+    }
 }
 
 void change_to(int k, double now) {
     if (k > step && now - last_up <= REGRET_MS)
         up_wait = std::min(up_wait * 2.0, UP_WAIT_LONGEST_MS);
+    if (k > step)
+        blocks[step] = {true, now, 0.0};
     if (k < step)
         last_up = now;
-    if (getenv("KV_DEBUG_SCALE")) fprintf(stderr, "auto: %.3f -> %.3f at %.0f (median %.1f)\n", STEPS[step], STEPS[k], now, measured_ms[step]);
     step = k;
     last_change = now;
     settle = SETTLE_FRAMES;
@@ -109,7 +145,9 @@ void choose(double now) {
     measured_ms[step] = median_of_window();
     measured_at[step] = now;
     const double goal = step > HALF_STEP ? SLOWEST_MS : period;
-    const int best = best_step(fit(now));
+    blocks[step].on = false;
+    update_blocks(now);
+    const int best = best_step(fit(now), now);
     if (measured_ms[step] > goal && best > step)
         change_to(best, now);
     else if (best < step && now - last_change >= up_wait)
@@ -130,6 +168,7 @@ void render_scale_auto_reset(double period_ms) {
     last_up = -1e300;
     up_wait = UP_WAIT_MS;
     changes = 0;
+    std::fill(blocks, blocks + STEP_COUNT, block{false, 0.0, 0.0});
 }
 
 void render_scale_auto_frame(float scale, double work_ms, double now_ms) {
