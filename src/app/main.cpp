@@ -433,13 +433,20 @@ void measure_frame(const main_loop_io *io, float scale, double work_start) {
     render_scale_auto_frame(scale, now - work_start, now);
 }
 
-// The ticks of a pass that comes when at least one is due.
+// The ticks of a pass that comes when at least one is due: all of them up
+// to five; beyond that five, and the rest in the passes after it, so a slow
+// frame now and then (a busy machine) costs no game time; beyond a backlog
+// of ten, a stall (the machine swapping, the window dragged), the time
+// beyond five is dropped and the game slows down rather than spiralling.
 tick_plan due_ticks(uint32_t now, uint32_t *last, uint32_t n) {
     if (n <= static_cast<uint32_t>(MAX_TICKS_PER_PASS)) {
         *last += TICK_MS * n;
         return {static_cast<int>(n), 0};
     }
-    *last = now;
+    if (n <= static_cast<uint32_t>(MAX_TICKS_BEHIND))
+        *last += TICK_MS * MAX_TICKS_PER_PASS;
+    else
+        *last = now;
     return {MAX_TICKS_PER_PASS, 0};
 }
 

@@ -9,6 +9,8 @@ struct options_record;
 
 constexpr uint32_t TICK_MS = 33;
 constexpr int MAX_TICKS_PER_PASS = 5;
+// Ticks due that a pass may leave to the next passes; a longer stall is dropped.
+constexpr int MAX_TICKS_BEHIND = 10;
 
 // How many ticks a pass runs and how long it sleeps first.
 struct tick_plan {
@@ -16,7 +18,9 @@ struct tick_plan {
     uint32_t sleep_ms;
 };
 
-// Tick scheduling for a pass at time now: advances *last_tick_time.
+// Tick scheduling for a pass at time now: advances *last_tick_time. A pass
+// runs at most MAX_TICKS_PER_PASS ticks; up to MAX_TICKS_BEHIND due, the
+// rest stay due for the passes after it, beyond that they are dropped.
 tick_plan main_schedule_ticks(uint32_t now, uint32_t *last_tick_time);
 // The same with smooth motion: a pass that comes before its tick is due runs
 // none and sleeps not at all (it draws between the last two ticks); the

@@ -38,6 +38,12 @@ constexpr const char *APPLY_TEXT = "Apply Changes";
 constexpr const char *CONTROL_TYPE_NAMES[NUM_CONTROL_TYPES] = {"Keyboard", "Keyboard/Mouse",
                                                                "Dual Analog"};
 constexpr const char *WATER_DETAIL_NAMES[NUM_WATER_DETAILS] = {"LOW", "MEDIUM", "HIGH"};
+// The render scales on offer, in the order the row steps through them.
+constexpr int NUM_RENDER_SCALE_CHOICES = NUM_RENDER_SCALE_PERCENTS + 1;
+constexpr int32_t RENDER_SCALE_CHOICES[NUM_RENDER_SCALE_CHOICES] = {RENDER_SCALE_AUTO, 100, 75,
+                                                                    50};
+constexpr const char *RENDER_SCALE_NAMES[NUM_RENDER_SCALE_CHOICES] = {"Auto", "100 %", "75 %",
+                                                                      "50 %"};
 constexpr const char *CONTROL_LABELS[NUM_CONTROLS] = {
     "Move Up:", "Move Down:", "Move Left:", "Move Right:",
     "Fire Up:", "Fire Down:", "Fire Left:", "Fire Right:"};
@@ -46,6 +52,7 @@ int pending_fullscreen = 0;
 display_size pending_mode = {0, 0};
 int pending_water_detail = 0;
 int pending_smooth_motion = 1;
+int pending_render_scale = 0; // index into RENDER_SCALE_CHOICES
 menu_item *apply_item = nullptr;
 
 // The data pointer of each control row: its control bit.
@@ -183,6 +190,30 @@ void toggle_smooth_motion(void *) {
     show_apply();
 }
 
+const char *render_scale_text(void *) {
+    return RENDER_SCALE_NAMES[pending_render_scale];
+}
+
+void next_render_scale(void *) {
+    pending_render_scale = (pending_render_scale + 1) % NUM_RENDER_SCALE_CHOICES;
+    show_apply();
+}
+
+void adjust_render_scale(int step, void *) {
+    const int next = pending_render_scale + step;
+    if (next < 0 || next >= NUM_RENDER_SCALE_CHOICES)
+        return;
+    pending_render_scale = next;
+    show_apply();
+}
+
+int render_scale_choice(int32_t value) {
+    for (int k = 0; k < NUM_RENDER_SCALE_CHOICES; k++)
+        if (RENDER_SCALE_CHOICES[k] == value)
+            return k;
+    return 0;
+}
+
 const char *resolution_text(void *) {
     static char text[32];
     std::snprintf(text, sizeof text, "%d x %d", pending_mode.width, pending_mode.height);
@@ -257,6 +288,9 @@ void build_display(menu *options_menu) {
     menu_set_adjust(menu_add_value_item(m, "Smooth Motion", toggle_smooth_motion, nullptr,
                                         smooth_motion_text, nullptr),
                     adjust_smooth_motion);
+    menu_set_adjust(menu_add_value_item(m, "Render Scale:", next_render_scale, nullptr,
+                                        render_scale_text, nullptr),
+                    adjust_render_scale);
     menu_add_separator(m);
     menu_set_adjust(menu_add_value_item(m, "Display Resolution:", next_resolution, nullptr,
                                         resolution_text, nullptr),
@@ -357,6 +391,7 @@ void controls_refresh(menu *m) {
 void display_enter(menu *m) {
     pending_water_detail = options.water_detail;
     pending_smooth_motion = options.smooth_motion;
+    pending_render_scale = render_scale_choice(options.render_scale);
     pending_fullscreen = options.fullscreen_enabled;
     pending_mode = display_size_of(&options);
     apply_item = nullptr;
@@ -371,6 +406,7 @@ void display_enter(menu *m) {
 
 void apply_changes() {
     options.smooth_motion = pending_smooth_motion;
+    options.render_scale = RENDER_SCALE_CHOICES[pending_render_scale];
     if (pending_fullscreen != options.fullscreen_enabled ||
         pending_mode != display_size_of(&options)) {
         options.fullscreen_enabled = pending_fullscreen;

@@ -117,6 +117,14 @@ class MainLoop : public ::testing::Test {
         main_pass(&script_io);
     }
 
+    // Runs one pass ms after the previous one (the clock's own time, what a
+    // frame takes), wherever the last tick time stands.
+    void pass_later(uint32_t ms) {
+        clock_now += ms;
+        log_lines.clear();
+        main_pass(&script_io);
+    }
+
     int count(const std::string &line) const {
         int n = 0;
         for (const auto &l : log_lines)
@@ -134,9 +142,12 @@ TEST(TickSchedule, Table) {
         uint32_t sleep;
         uint32_t advance; // of the last tick time
     } cases[] = {
-        {0, 1, 33, 33},    {10, 1, 23, 33},   {32, 1, 1, 33},   {33, 1, 0, 33},   {40, 1, 0, 33},
-        {66, 2, 0, 66},    {165, 5, 0, 165},  {197, 5, 0, 165}, {198, 5, 0, 198}, {200, 5, 0, 200},
-        {5000, 5, 0, 5000},
+        {0, 1, 33, 33},      {10, 1, 23, 33},   {32, 1, 1, 33},   {33, 1, 0, 33},
+        {40, 1, 0, 33},      {66, 2, 0, 66},    {165, 5, 0, 165}, {197, 5, 0, 165},
+        // Six to ten ticks due: five now, the rest left for the next passes.
+        {198, 5, 0, 165},    {200, 5, 0, 165},  {362, 5, 0, 165},
+        // Eleven or more: a stall, whose time beyond the five is dropped.
+        {363, 5, 0, 363},    {5000, 5, 0, 5000},
     };
     for (const auto &c : cases) {
         uint32_t last = 4000000000u; // close to the wrap of the millisecond counter
@@ -155,9 +166,10 @@ TEST(TickSchedule, SmoothMotionDrawsBeforeATickIsDueAndTicksAsBefore) {
         uint32_t advance; // of the last tick time
         float fraction;   // of the next tick, once the ticks have run
     } cases[] = {
-        {0, 0, 0, 0.f},     {10, 0, 0, 10.f / 33}, {32, 0, 0, 32.f / 33}, {33, 1, 33, 0.f},
-        {40, 1, 33, 7.f / 33}, {66, 2, 66, 0.f},  {165, 5, 165, 0.f},   {197, 5, 165, 32.f / 33},
-        {198, 5, 198, 0.f}, {5000, 5, 5000, 0.f},
+        {0, 0, 0, 0.f},       {10, 0, 0, 10.f / 33}, {32, 0, 0, 32.f / 33},
+        {33, 1, 33, 0.f},     {40, 1, 33, 7.f / 33}, {66, 2, 66, 0.f},
+        {165, 5, 165, 0.f},   {197, 5, 165, 32.f / 33},
+        {198, 5, 165, 1.f},   {363, 5, 363, 0.f},    {5000, 5, 5000, 0.f},
     };
     for (const auto &c : cases) {
         uint32_t last = 4000000000u; // close to the wrap of the millisecond counter
@@ -206,8 +218,36 @@ TEST_F(MainLoop, FortyMillisecondsRunOneTickAndKeepTheRemainder) {
     EXPECT_TRUE(sleeps.empty());
 }
 
-TEST_F(MainLoop, TwoHundredMillisecondsRunFiveTicksAndReset) {
+// A slow frame costs no game time: what one pass cannot run the next runs.
+TEST_F(MainLoop, TwoHundredMillisecondsRunFiveTicksAndTheNextPassTheSixth) {
+    const uint32_t before = main_last_tick_time();
     pass_after(200);
+    EXPECT_EQ(count("a:tick"), 5);
+    EXPECT_EQ(main_last_tick_time(), before + 165);
+    pass_later(10); // 45 ms after the fifth tick's time
+    EXPECT_EQ(count("a:tick"), 1);
+    EXPECT_TRUE(sleeps.empty());
+    EXPECT_EQ(main_last_tick_time(), before + 198);
+}
+
+// Frames slower than five ticks now and then keep the game on the real
+// clock: over three seconds of passes of 200 and 100 ms in turn, the ticks
+// run are the ticks the time holds.
+TEST_F(MainLoop, UnevenSlowFramesKeepThirtyTicksASecond) {
+    const uint32_t start = clock_now;
+    int ticks = 0;
+    for (int i = 0; i < 20; i++) {
+        pass_later(i % 2 ? 100 : 200);
+        ticks += count("a:tick");
+    }
+    EXPECT_EQ(clock_now - start, 3000u);
+    EXPECT_EQ(ticks, 3000 / 33);
+}
+
+// A stall of over ten ticks (the machine swapping) is not made up for:
+// five ticks run and the rest of the time is dropped.
+TEST_F(MainLoop, AStallRunsFiveTicksAndDropsTheRest) {
+    pass_after(400);
     EXPECT_EQ(count("a:tick"), 5);
     EXPECT_EQ(main_last_tick_time(), clock_now);
     pass_after(10);

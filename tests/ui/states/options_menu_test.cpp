@@ -35,6 +35,7 @@ class OptionsMenu : public ::testing::Test {
             options.pad_sticks[i] = saved.pad_sticks[i];
         }
         options.water_detail = saved.water_detail;
+        options.render_scale = saved.render_scale;
         options.music_volume = saved.music_volume;
         options.effects_volume = saved.effects_volume;
         audio_set_volumes(options.music_volume, options.effects_volume);
@@ -110,7 +111,8 @@ TEST_F(OptionsMenu, TheTreeUnderBothMenus) {
                       "Fire Up:", "Fire Down:", "Fire Left:", "Fire Right:", "", "Go Back"}));
         EXPECT_EQ(row_texts(item_named(m, "Display")->submenu),
                   (std::vector<std::string>{"Display Options", "", "Water Detail:",
-                                            "Smooth Motion", "", "Display Resolution:",
+                                            "Smooth Motion", "Render Scale:", "",
+                                            "Display Resolution:",
                                             "Display mode:", "",
                                             "Apply Changes", "", "Go Back"}));
         EXPECT_EQ(row_texts(item_named(m, "Sound")->submenu),
@@ -314,6 +316,31 @@ TEST_F(OptionsMenu, AWaterDetailChangeAppliesAlone) {
     ASSERT_TRUE(activate_row(main_menu, "Apply Changes"));
     EXPECT_EQ(options.water_detail, 0);
     EXPECT_EQ(screen_width, 800);
+}
+
+// The render scale steps from Auto through 100, 75 and 50 % and back, Left
+// and Right stop at either end, and Apply Changes takes it into the options.
+TEST_F(OptionsMenu, TheRenderScaleStepsAndApplies) {
+    options.render_scale = 0;
+    menu *display = open(main_menu, "Display");
+    EXPECT_EQ(value_of(display, "Render Scale:"), "Auto");
+    ASSERT_TRUE(select_row(main_menu, "Render Scale:"));
+    for (const char *expected : {"100 %", "75 %", "50 %", "Auto", "100 %"}) {
+        tap(KEY_RETURN);
+        EXPECT_EQ(value_of(display, "Render Scale:"), expected);
+    }
+    for (int i = 0; i < 5; i++)
+        tap(KEY_RIGHT);
+    EXPECT_EQ(value_of(display, "Render Scale:"), "50 %");
+    tap(KEY_LEFT);
+    EXPECT_EQ(value_of(display, "Render Scale:"), "75 %");
+    EXPECT_EQ(options.render_scale, 0) << "nothing changes before Apply Changes";
+    ASSERT_TRUE(activate_row(main_menu, "Apply Changes"));
+    EXPECT_EQ(options.render_scale, 75);
+    EXPECT_EQ(screen_width, 800);
+    ASSERT_TRUE(activate_row(main_menu, "Go Back"));
+    ASSERT_TRUE(activate_row(main_menu, "Display"));
+    EXPECT_EQ(value_of(display, "Render Scale:"), "75 %");
 }
 
 // A water detail chosen together with a new resolution is not lost: the new
