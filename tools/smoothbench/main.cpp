@@ -11,14 +11,16 @@
 // and runs SECONDS seconds (default 5) after two to settle; the cases take
 // turns, round after round (each round starting at another case), so every
 // case sees the same machine. With --busy a process that only spins runs
-// beside the game in every case: the machine under load. The X display must
-// be at least as large as the largest size. Defaults: 800x600, 1280x720 and
+// beside the game in every case: the machine under load. A window opens at a
+// size other than 640 x 480, 800 x 600 and 1024 x 768 only where the screen
+// offers that mode: the size of the X screen itself. Defaults: 800x600, 1280x720 and
 // 1920x1080; Auto and 100 %; smooth motion off and on; menu and play; high
 // water detail; one round.
 #include "app/frame_pacer.h"
 #include "app/main.h"
 #include "app/render_scale_auto.h"
 #include "common/bench.h"
+#include "core/display.h"
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/settings.h"
@@ -92,6 +94,13 @@ figures measure(const char *root, const configuration &c, int water_detail, doub
         std::exit(2);
     }
     main_startup(nullptr, &chosen, STARTUP_WINDOW);
+    if (screen_width != c.width || screen_height != c.height) {
+        std::fprintf(stderr,
+                     "smoothbench: the window opened at %d x %d, not %d x %d: a size other than "
+                     "the classic three needs an X screen of that size\n",
+                     screen_width, screen_height, c.width, c.height);
+        std::exit(2);
+    }
     if (c.in_play) {
         options.general->god_mode = 1;
         start_game();

@@ -1,7 +1,10 @@
 // startbench GAME ROOT [RUNS] [-- COMMAND [ARGS...]]: how long the game
 // takes from launch to its first frame. Runs the executable GAME with
-// "-dump-yuv" from a scratch copy of ROOT/data (windowed, 800 x 600) RUNS
-// times (default 15, after one that is not counted, so every counted run
+// "-dump-yuv" from scratch copies of ROOT/data, in turn windowed at 800 x
+// 600 and, without an options file as a newcomer starts it, full screen at
+// the desktop's size (the X screen's: run it on a 1920 x 1080 screen for the
+// wide figure), RUNS times
+// (default 15, after one that is not counted, so every counted run
 // finds the files in the page cache), times each from the fork to the first
 // byte of the frame dump on its standard output and to the first picture it
 // hands the X server, then ends it the way a window manager would (SIGTERM).
@@ -177,10 +180,17 @@ int main(int argc, char **argv) {
         return 1;
     }
     const fs::path scratch = scratch_template;
-    fs::copy(fs::path(argv[2]) / "data", scratch / "data", fs::copy_options::recursive);
-    fs::remove(scratch / "data" / "highscores.txt");
+    // The game in an 800 x 600 window, and as a newcomer gets it: no options
+    // file, full screen at the desktop's size.
+    const fs::path windowed = scratch / "window", full_screen = scratch / "full-screen";
+    for (const fs::path &folder : {windowed, full_screen}) {
+        fs::create_directories(folder);
+        fs::copy(fs::path(argv[2]) / "data", folder / "data", fs::copy_options::recursive);
+        fs::remove(folder / "data" / "highscores.txt");
+        fs::remove(folder / "data" / "options.txt");
+    }
     {
-        std::ofstream options(scratch / "data" / "options.txt");
+        std::ofstream options(windowed / "data" / "options.txt");
         options << "control-type 1\nfullscreen-enabled 0\nresolution 1\nwater-detail 2\n";
         const int keys[8] = {119, 115, 97, 100, 273, 274, 276, 275};
         const int sticks[8] = {3, 2, 1, 0, 9, 8, 7, 6};
@@ -191,25 +201,30 @@ int main(int argc, char **argv) {
     setenv("ALSOFT_DRIVERS", "null", 0);
 
     int status = 0;
-    std::vector<double> dumps, pictures, others;
+    std::vector<double> dumps, pictures, full_dumps, full_pictures, others;
     bench_print_load("before");
     for (int i = 0; i <= runs && status == 0; i++) {
-        const timing t = run_once({game, "-dump-yuv"}, scratch, true);
-        const timing o = other.empty() ? timing{0, 0} : run_once(other, scratch, false);
-        if (t.picture < 0 || o.picture < 0)
+        const timing t = run_once({game, "-dump-yuv"}, windowed, true);
+        const timing f = run_once({game, "-dump-yuv"}, full_screen, true);
+        const timing o = other.empty() ? timing{0, 0} : run_once(other, windowed, false);
+        if (t.picture < 0 || f.picture < 0 || o.picture < 0)
             status = 1;
         if (i == 0) // the first runs fill the page cache
             continue;
         dumps.push_back(t.frame_dump);
         pictures.push_back(t.picture);
+        full_dumps.push_back(f.frame_dump);
+        full_pictures.push_back(f.picture);
         others.push_back(o.picture);
     }
     bench_print_load("after");
     fs::remove_all(scratch);
     if (status != 0)
         return status;
-    print_times("launch to first frame byte", dumps);
-    print_times("launch to first picture", pictures);
+    print_times("800 x 600 window: launch to first frame byte", dumps);
+    print_times("800 x 600 window: launch to first picture", pictures);
+    print_times("full screen at the desktop's size: launch to first frame byte", full_dumps);
+    print_times("full screen at the desktop's size: launch to first picture", full_pictures);
     if (!other.empty())
         print_times((other[0] + ": launch to first picture").c_str(), others);
     return 0;
