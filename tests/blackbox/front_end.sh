@@ -75,6 +75,7 @@ press Return # Options: Controls selected
 press Down   # Display
 press Return # Display: Water Detail selected
 press Down   # Smooth Motion
+press Down   # Render Scale
 press Down   # Display Resolution
 press Return # 1024 x 768: a game started in a window offers the screen's
              # real modes (this one's only) beside 640 x 480 and 800 x 600

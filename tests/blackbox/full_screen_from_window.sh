@@ -33,6 +33,7 @@ press Return # Controls
 press Down   # Display
 press Return # Water Detail
 press Down   # Smooth Motion
+press Down   # Render Scale
 press Down   # Display Resolution (800 x 600)
 press Down   # Display mode
 press Return # Full screen

@@ -398,7 +398,10 @@ void water_draw() {
     frame_part_done(FRAME_PART_WATER_TARGET);
 
     glViewport(0, 0, render_scale_scene_width(), render_scale_scene_height());
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The copy path drew the target in the corner of the scene's picture;
+    // otherwise the picture is as the frame's start cleared it.
+    if (!target_uses_fbo)
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     mask_to_arena();
     // The sheet is opaque and covers the whole arena, so the backdrop is

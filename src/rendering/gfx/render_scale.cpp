@@ -218,6 +218,10 @@ void render_scale_init() {
     }
 }
 
+bool render_scale_covers_window() {
+    return ready && !window_holds_scenes && framebuffers_usable();
+}
+
 bool render_scale_wants_window_depth() {
     return !framebuffers_offered();
 }

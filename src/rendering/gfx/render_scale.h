@@ -17,6 +17,10 @@ void render_scale_init();
 // the driver offers no framebuffer objects to draw the scene off-screen.
 bool render_scale_wants_window_depth();
 
+// Whether every frame's scene is drawn off-screen and copied over the whole
+// window, so the window need not be cleared before a frame.
+bool render_scale_covers_window();
+
 // A frame begins (the window's buffers are cleared): its scene is drawn at
 // this scale of the window's size, or straight into the window at 1.
 void render_scale_frame_begin(float scale);
