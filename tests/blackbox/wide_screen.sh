@@ -39,6 +39,9 @@ read -r n x _ < <(look 0 0 240 60 200)
 read -r n x _ < <(look 1680 0 240 60 200)
 [ "$n" -gt 50 ] && [ "$x" -gt 1800 ] || fail "no wave time at the right edge ($n pixels at x $x)"
 
+# The wave's opening texts ("LEVEL 1", "Wave 1 / 1") fade out first: they
+# lie across the middle of the screen.
+sleep 4
 press Escape
 sleep 1
 # The pause menu's four rows: white text, and the selected one yellow, all
