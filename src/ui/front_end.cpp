@@ -140,20 +140,19 @@ void main_menu_draw(const game_state_table *) {
     lights_setup();
     background_draw(0, 0.f, 0);
     glPopMatrix();
-    glPopAttrib();
-    // The logo, the table and the menu stay sharp at any render scale.
-    render_scale_scene_done();
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    // The logo and the table give way to an open submenu.
-    if (menu_at_top(main_menu)) {
+    // The logo and the table give way to an open submenu. The logo, a
+    // picture in the scene, meets the backdrop's depth as it always did.
+    const bool at_top = menu_at_top(main_menu);
+    if (at_top)
         draw_logo();
-        if (intro_over()) {
-            const float slide = motion_between(static_cast<float>(table_slide_before),
-                                               static_cast<float>(table_slide));
-            highscores_draw_table(TABLE_X, TABLE_Y + slide * TABLE_DROP / TABLE_SLIDE_TICKS, slide);
-        }
-    }
     glPopAttrib();
+    // The table and the menu stay sharp at any render scale.
+    render_scale_scene_done();
+    if (at_top && intro_over()) {
+        const float slide =
+            motion_between(static_cast<float>(table_slide_before), static_cast<float>(table_slide));
+        highscores_draw_table(TABLE_X, TABLE_Y + slide * TABLE_DROP / TABLE_SLIDE_TICKS, slide);
+    }
     if (intro_over())
         menu_draw(main_menu);
 }

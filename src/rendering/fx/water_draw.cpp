@@ -214,6 +214,7 @@ void render_target(int level, const cell_range &cells) {
     shown = {true, level, background_backdrop_angle(), {}, x, y, width, height};
     std::copy(view, view + 16, shown.view);
 
+    render_scale_leave_scene();
     if (target_uses_fbo)
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
     glViewport(0, 0, target_size, target_size);
@@ -235,12 +236,11 @@ void render_target(int level, const cell_range &cells) {
     glMatrixMode(GL_MODELVIEW);
     glPopAttrib();
 
-    if (target_uses_fbo) {
-        render_scale_bind_scene();
-    } else {
+    if (!target_uses_fbo) {
         glBindTexture(GL_TEXTURE_2D, target_texture);
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x, y, x, y, width, height);
     }
+    render_scale_bind_scene();
 }
 
 // Stencil 1 inside the arena. Depth plays no part: the mask only marks pixels.

@@ -8,6 +8,12 @@
 // size copied texel for texel, below it a smaller one scaled up with the
 // linear filter. The copy is a small shader program, which the fast path
 // knows, and the picture is kept in the window's own pixel layout.
+//
+// A window's rows run from the top down in memory, and the renderer draws
+// into it upside down compared with a framebuffer object: which pixel an
+// edge between two triangles falls to differs. The scene is drawn into the
+// picture with the same top-down origin (clip control), so at 100 % its
+// pixels are those the window would have had, and the copy turns it back.
 #include "rendering/gfx/render_scale.h"
 
 #include "core/display.h"
@@ -43,6 +49,18 @@ constexpr const char *COPY_FRAGMENT_SHADER =
     "uniform sampler2D picture;\n"
     "varying vec2 at;\n"
     "void main() { gl_FragColor = texture2D(picture, at); }\n";
+
+// Whether the picture is drawn with the window's top-down origin, and
+// whether it currently is.
+bool flips_like_window = false;
+bool origin_at_top = false;
+
+void set_origin(bool top) {
+    if (top == origin_at_top || !flips_like_window)
+        return;
+    glClipControl(top ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    origin_at_top = top;
+}
 
 int next_power_of_two(int n) {
     int p = 1;
@@ -177,14 +195,17 @@ void draw_picture() {
     glLoadIdentity();
     const float s = static_cast<float>(scene_width) / static_cast<float>(texture_width);
     const float t = static_cast<float>(scene_height) / static_cast<float>(texture_height);
+    // A picture drawn top down has the window's top row in its row 0.
+    const bool top_down = drawing_into == target_kind::FRAMEBUFFER && flips_like_window;
+    const float bottom = top_down ? t : 0.f, top = top_down ? 0.f : t;
     glBegin(GL_QUADS);
-    glTexCoord2f(0.f, 0.f);
+    glTexCoord2f(0.f, bottom);
     glVertex2f(-1.f, -1.f);
-    glTexCoord2f(s, 0.f);
+    glTexCoord2f(s, bottom);
     glVertex2f(1.f, -1.f);
-    glTexCoord2f(s, t);
+    glTexCoord2f(s, top);
     glVertex2f(1.f, 1.f);
-    glTexCoord2f(0.f, t);
+    glTexCoord2f(0.f, top);
     glVertex2f(-1.f, 1.f);
     glEnd();
     glPopMatrix();
@@ -205,6 +226,8 @@ void use_window() {
 
 void render_scale_init() {
     ready = true;
+    flips_like_window = GLEW_ARB_clip_control;
+    origin_at_top = false;
     GLint depth_bits = 0;
     glGetIntegerv(GL_DEPTH_BITS, &depth_bits);
     window_holds_scenes = depth_bits > 0;
@@ -255,6 +278,7 @@ void render_scale_scene_done() {
         return;
     scene_pending = false;
     if (drawing_into == target_kind::FRAMEBUFFER) {
+        set_origin(false);
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     } else {
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -275,7 +299,12 @@ void render_scale_bind_scene() {
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
     else if (GLEW_EXT_framebuffer_object)
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    set_origin(drawing_into == target_kind::FRAMEBUFFER && flips_like_window);
     glViewport(0, 0, render_scale_scene_width(), render_scale_scene_height());
+}
+
+void render_scale_leave_scene() {
+    set_origin(false);
 }
 
 int render_scale_scene_width() {
@@ -291,6 +320,7 @@ float render_scale_current() {
 }
 
 void render_scale_release() {
+    set_origin(false);
     free_picture();
     if (copy_program)
         glDeleteProgram(copy_program);

@@ -34,6 +34,9 @@ void render_scale_frame_end();
 // Makes the scene's picture the drawing target again, with its viewport
 // (for a pass that drew into a target of its own in between).
 void render_scale_bind_scene();
+// Before a pass draws into a target of its own: drawing there goes the
+// usual way up.
+void render_scale_leave_scene();
 // The size in pixels of the picture the scene is drawn into: the window's at
 // a scale of 1, and outside a frame.
 int render_scale_scene_width();
