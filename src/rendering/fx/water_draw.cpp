@@ -47,21 +47,34 @@ constexpr int MAX_ARENA_POINTS = 20;
 // orientation, the level or the part of the target the sheet samples. Seen
 // through the ripples and the veil, a picture at most two ticks behind (a
 // fifteenth of a second) looks the same, while the ripples themselves move
-// at every frame; drawing it every third tick instead of every second saves
-// a third of its cost, the largest part of the frames that draw it.
+// at every frame.
 constexpr float STALE_TURN_DEGREES = 2.5f * BACKDROP_TURN;
 constexpr float STALE_CAMERA_DRIFT = 0.25f; // world units
+// Drawn whole, the target made one frame in three half as slow again as
+// the others, which is almost all filling. Once it is behind, it is drawn
+// again in bands across its rows instead, one band a frame in turn, each
+// with the backdrop of its own frame: the cost is the same, spread over
+// three frames, and the later bands show a fresher picture. Neighbours a
+// frame or two apart meet unseen under the ripples.
+constexpr int TARGET_BANDS = 3;
 // The target is drawn a little beyond the part sampled, so that ripples
 // spreading a little further do not need it again at once: a 32nd of its side.
 constexpr int GROWTH_MARGIN_SHARE = 32;
 
-// What the target shows, while valid.
+// What a band of the target shows.
+struct band_view {
+    float backdrop_angle;
+    GLfloat view[16]; // the camera's translation and the backdrop's orientation
+};
+
+// What the target shows, while valid: the part drawn and each band's
+// moment, and the band to draw next while a turn of bands is under way.
 struct target_view {
     bool valid;
     int level;
-    float backdrop_angle;
-    GLfloat view[16]; // the camera's translation and the backdrop's orientation
     int x, y, width, height;
+    band_view bands[TARGET_BANDS];
+    int next_band; // -1 between turns
 };
 target_view shown = {};
 long target_draws = 0;
@@ -173,47 +186,34 @@ void sampled_region(const cell_range &cells, int *x, int *y, int *width, int *he
     span(t0, t1, y, height);
 }
 
-bool target_shows(int level, const GLfloat *view, int x, int y, int width, int height) {
-    if (!shown.valid || shown.level != level ||
-        std::fabs(background_backdrop_angle() - shown.backdrop_angle) > STALE_TURN_DEGREES)
+// Whether the target shows the level, its orientation and the part the
+// sheet samples; its bands may still be behind in the backdrop's turn or
+// the camera's place.
+bool target_holds(int level, const GLfloat *view, int x, int y, int width, int height) {
+    if (!shown.valid || shown.level != level)
         return false;
     if (x < shown.x || y < shown.y || x + width > shown.x + shown.width ||
         y + height > shown.y + shown.height)
         return false;
-    for (int i = 0; i < 12; i++)
-        if (view[i] != shown.view[i])
-            return false;
-    const float dx = view[12] - shown.view[12], dy = view[13] - shown.view[13],
-                dz = view[14] - shown.view[14];
-    return dx * dx + dy * dy + dz * dz <= STALE_CAMERA_DRIFT * STALE_CAMERA_DRIFT;
+    for (const band_view &band : shown.bands)
+        for (int i = 0; i < 12; i++)
+            if (view[i] != band.view[i])
+                return false;
+    return true;
 }
 
-void render_target(int level, const cell_range &cells) {
-    int x, y, width, height;
-    sampled_region(cells, &x, &y, &width, &height);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glTranslatef(gc.cam_x, gc.cam_y, gc.cam_z);
-    lights_setup();
-    backdrop_orientation();
-    GLfloat view[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, view);
-    if (target_shows(level, view, x, y, width, height)) {
-        glPopMatrix();
-        return;
-    }
-    const int margin = target_size / GROWTH_MARGIN_SHARE;
-    const int right = std::min(target_size, x + width + margin);
-    const int top = std::min(target_size, y + height + margin);
-    x = std::max(0, x - margin);
-    y = std::max(0, y - margin);
-    width = right - x;
-    height = top - y;
-    target_draws++;
-    shown = {true, level, background_backdrop_angle(), {}, x, y, width, height};
-    std::copy(view, view + 16, shown.view);
+// Whether a band has fallen behind by the limits above.
+bool band_behind(const band_view &band, const GLfloat *view) {
+    if (std::fabs(background_backdrop_angle() - band.backdrop_angle) > STALE_TURN_DEGREES)
+        return true;
+    const float dx = view[12] - band.view[12], dy = view[13] - band.view[13],
+                dz = view[14] - band.view[14];
+    return dx * dx + dy * dy + dz * dz > STALE_CAMERA_DRIFT * STALE_CAMERA_DRIFT;
+}
 
+// Draws the rectangle of the target with the backdrop of this moment.
+void draw_into_target(int level, int x, int y, int width, int height) {
+    target_draws++;
     render_scale_leave_scene();
     if (target_uses_fbo)
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
@@ -230,7 +230,6 @@ void render_target(int level, const cell_range &cells) {
     visible_area_set({x, y, width, height}, nullptr, 0);
     background_draw(level, 0.f, 1);
     visible_area_clear();
-    glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
@@ -241,6 +240,55 @@ void render_target(int level, const cell_range &cells) {
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x, y, x, y, width, height);
     }
     render_scale_bind_scene();
+}
+
+void draw_band(int level, int b, const band_view &now) {
+    const int first = shown.y + shown.height * b / TARGET_BANDS;
+    const int end = shown.y + shown.height * (b + 1) / TARGET_BANDS;
+    draw_into_target(level, shown.x, first, shown.width, end - first);
+    shown.bands[b] = now;
+}
+
+void render_target(int level, const cell_range &cells) {
+    int x, y, width, height;
+    sampled_region(cells, &x, &y, &width, &height);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslatef(gc.cam_x, gc.cam_y, gc.cam_z);
+    lights_setup();
+    backdrop_orientation();
+    band_view now = {background_backdrop_angle(), {}};
+    glGetFloatv(GL_MODELVIEW_MATRIX, now.view);
+    if (target_holds(level, now.view, x, y, width, height)) {
+        // A turn of bands goes on; a new one begins once the first band,
+        // the oldest, has fallen behind.
+        if (shown.next_band < 0 && band_behind(shown.bands[0], now.view))
+            shown.next_band = 0;
+        if (shown.next_band >= 0) {
+            draw_band(level, shown.next_band, now);
+            if (++shown.next_band == TARGET_BANDS)
+                shown.next_band = -1;
+        }
+        glPopMatrix();
+        return;
+    }
+    const int margin = target_size / GROWTH_MARGIN_SHARE;
+    const int right = std::min(target_size, x + width + margin);
+    const int top = std::min(target_size, y + height + margin);
+    x = std::max(0, x - margin);
+    y = std::max(0, y - margin);
+    shown.valid = true;
+    shown.level = level;
+    shown.x = x;
+    shown.y = y;
+    shown.width = right - x;
+    shown.height = top - y;
+    shown.next_band = -1;
+    for (band_view &band : shown.bands)
+        band = now;
+    draw_into_target(level, shown.x, shown.y, shown.width, shown.height);
+    glPopMatrix();
 }
 
 // Stencil 1 inside the arena. Depth plays no part: the mask only marks pixels.

@@ -225,10 +225,12 @@ TEST(WaterDraw, EverythingTheSheetSamplesIsRenderedEachFrame) {
     }
 }
 
-// The target follows the backdrop's slow turn every third tick: after one
-// or two ticks the frame still shows the picture of the first (here spoiled),
-// after three it shows the backdrop of the moment.
-TEST(WaterDraw, TheTargetIsDrawnAgainOnceTheBackdropHasTurnedThreeTicks) {
+// The target follows the backdrop's slow turn every third tick, band by
+// band: after one or two ticks the frame still shows the picture of the
+// first (here spoiled); after three, each frame draws one of its three
+// bands with the backdrop of the moment, so the first frame still shows
+// some of the old picture and the third none.
+TEST(WaterDraw, TheTargetIsDrawnAgainBandByBandOnceTheBackdropHasTurnedThreeTicks) {
     play_first_wave();
     make_ripples();
     for (int ticks = 1; ticks <= 3; ticks++) {
@@ -239,13 +241,17 @@ TEST(WaterDraw, TheTargetIsDrawnAgainOnceTheBackdropHasTurnedThreeTicks) {
             background_update();
         spoil_target();
         const frame_pixels shown = draw_game_frame();
+        const frame_pixels second = draw_game_frame();
+        const frame_pixels third = draw_game_frame();
         water_target_forget();
         const frame_pixels fresh = draw_game_frame();
-        const int largest = compare_frames(shown, fresh).largest;
-        if (ticks < 3)
-            EXPECT_GT(largest, 50);
-        else
-            EXPECT_EQ(largest, 0);
+        if (ticks < 3) {
+            EXPECT_GT(compare_frames(third, fresh).largest, 50);
+        } else {
+            EXPECT_GT(compare_frames(shown, fresh).largest, 50);
+            EXPECT_GT(compare_frames(second, fresh).largest, 50);
+            EXPECT_EQ(compare_frames(third, fresh).largest, 0);
+        }
     }
 }
 
