@@ -146,8 +146,9 @@ TEST(RenderScaleAuto, StepsBackUpWhenTheSceneGetsLighter) {
     for (size_t i = 0; i < lighter.scales.size(); i++) {
         EXPECT_FLOAT_EQ(lighter.scales[i] - previous, 0.125f) << "step " << i;
         previous = lighter.scales[i];
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GE(lighter.change_times[i] - lighter.change_times[i - 1], 2000.0) << "step " << i;
+        }
     }
 }
 

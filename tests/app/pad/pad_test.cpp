@@ -185,6 +185,7 @@ TEST_F(PadFixture, MenusBindingFlyingAndFiringWithBothSticks) {
     ASSERT_TRUE(menu_step(FULL, "Display"));
     ASSERT_TRUE(take_row([] { return std::string(selected_text()) == "Water Detail:"; }));
     ASSERT_TRUE(menu_step(FULL, "Smooth Motion"));
+    ASSERT_TRUE(menu_step(FULL, "Render Scale:"));
     ASSERT_TRUE(menu_step(FULL, "Display Resolution:"));
     menu *display = menu_innermost(main_menu);
     const std::string mode_before = menu_item_display_text(display->selected);
