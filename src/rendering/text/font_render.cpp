@@ -20,14 +20,9 @@ char draw_buffer[FONT_MAX_TEXT_LENGTH + 1];
 
 font_render_info **const GAME_FONTS[] = {&font_small, &font_medium, &font_big};
 
-// One corner of a glyph's quad: its place from the pen, and its atlas texel.
-struct glyph_corner {
-    float x, y, s, t;
-};
-
 // The quad's corners in drawing order: top left, top right, bottom right,
 // bottom left. A transposed glyph's columns run down its rectangle.
-void glyph_corners(const glyph_info *g, float su, float sv, glyph_corner corners[4]) {
+void glyph_corners(const glyph_info *g, float su, float sv, font_corner corners[4]) {
     const float s_left = g->tex_x * su;
     const float t_top = g->tex_y * sv;
     float s_right, t_bottom;
@@ -63,12 +58,12 @@ float texel_height(const font_render_info *fri) {
 }
 
 void compile_glyph(const font_render_info *fri, const glyph_info *g, float su, float sv) {
-    glyph_corner corners[4];
+    font_corner corners[4];
     glyph_corners(g, su, sv, corners);
     glNewList(fri->display_list_base + g->code, GL_COMPILE);
     glBindTexture(GL_TEXTURE_2D, texture_gl_id(fri->texture));
     glBegin(GL_QUADS);
-    for (const glyph_corner &c : corners) {
+    for (const font_corner &c : corners) {
         glTexCoord2f(c.s, c.t);
         glVertex2f(c.x, c.y);
     }
@@ -78,7 +73,49 @@ void compile_glyph(const font_render_info *fri, const glyph_info *g, float su, f
 }
 
 // A text's quads, placed and scaled, for one draw.
-glyph_corner text_corners[4 * FONT_MAX_TEXT_LENGTH];
+font_corner text_corners[4 * FONT_MAX_TEXT_LENGTH];
+
+font_draw_observer draw_observer = nullptr;
+
+// A point of the current modelview space in window pixels, y down from the
+// top (the viewport covers the window).
+void to_window(const float modelview[16], const float projection[16], const int viewport[4],
+               float x, float y, float *wx, float *wy) {
+    float eye[4], clip[4];
+    for (int r = 0; r < 4; r++)
+        eye[r] = modelview[r] * x + modelview[4 + r] * y + modelview[12 + r];
+    for (int r = 0; r < 4; r++)
+        clip[r] = projection[r] * eye[0] + projection[4 + r] * eye[1] + projection[8 + r] * eye[2] +
+                  projection[12 + r] * eye[3];
+    *wx = viewport[0] + (clip[0] / clip[3] + 1.f) * 0.5f * viewport[2];
+    *wy = (1.f - clip[1] / clip[3]) * 0.5f * viewport[3];
+}
+
+// Tells the observer where the text's quads landed in the window.
+void report_drawn(const font_render_info *fri, int x, int y, int quads) {
+    static font_corner window_corners[4 * FONT_MAX_TEXT_LENGTH];
+    float modelview[16], projection[16];
+    int viewport[4];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    font_drawn_text drawn{};
+    drawn.font = fri;
+    drawn.text = draw_buffer;
+    glGetFloatv(GL_CURRENT_COLOR, drawn.color);
+    to_window(modelview, projection, viewport, static_cast<float>(x), static_cast<float>(y),
+              &drawn.pen_x, &drawn.pen_y);
+    for (int i = 0; i < 4 * quads; i++) {
+        font_corner &w = window_corners[i];
+        to_window(modelview, projection, viewport, text_corners[i].x, text_corners[i].y, &w.x,
+                  &w.y);
+        w.s = text_corners[i].s;
+        w.t = text_corners[i].t;
+    }
+    drawn.corners = window_corners;
+    drawn.quads = quads;
+    draw_observer(drawn);
+}
 
 // The atlas as a texture, and the glyphs' lists.
 void load_atlas(font_render_info *fri) {
@@ -89,6 +126,10 @@ void load_atlas(font_render_info *fri) {
 }
 
 } // namespace
+
+void font_draw_observe(font_draw_observer observer) {
+    draw_observer = observer;
+}
 
 void fonts_load() {
     font_metrics_load();
@@ -161,9 +202,9 @@ void font_draw_text(const font_render_info *fri, int x, int y, float scale, cons
         const glyph_info *g = c <= MAX_GLYPH_CODE ? fri->glyph_by_code[c] : nullptr;
         if (!g)
             continue;
-        glyph_corner corners[4];
+        font_corner corners[4];
         glyph_corners(g, su, sv, corners);
-        for (const glyph_corner &k : corners)
+        for (const font_corner &k : corners)
             text_corners[4 * quads + (&k - corners)] = {x + scale * (pen + k.x), y + scale * k.y,
                                                         k.s, k.t};
         pen += static_cast<float>(g->advance);
@@ -171,6 +212,8 @@ void font_draw_text(const font_render_info *fri, int x, int y, float scale, cons
     }
     if (quads == 0)
         return;
+    if (draw_observer)
+        report_drawn(fri, x, y, quads);
 
     glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
@@ -185,8 +228,8 @@ void font_draw_text(const font_render_info *fri, int x, int y, float scale, cons
     glDisableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(2, GL_FLOAT, sizeof(glyph_corner), &text_corners[0].x);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(glyph_corner), &text_corners[0].s);
+    glVertexPointer(2, GL_FLOAT, sizeof(font_corner), &text_corners[0].x);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(font_corner), &text_corners[0].s);
     glDrawArrays(GL_QUADS, 0, 4 * quads);
     glPopClientAttrib();
     glPopAttrib();

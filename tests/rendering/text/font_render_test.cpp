@@ -292,3 +292,60 @@ TEST_F(FontRender, GlyphCodesOutsideTheTableAreRefused) {
         EXPECT_EQ(fri.display_list_base, 0u) << code;
     }
 }
+
+namespace {
+
+std::vector<font_drawn_text> observed;
+std::vector<std::string> observed_texts;
+std::vector<std::vector<font_corner>> observed_corners;
+
+void observe(const font_drawn_text &drawn) {
+    observed.push_back(drawn);
+    observed_texts.push_back(drawn.text);
+    observed_corners.emplace_back(drawn.corners, drawn.corners + 4 * drawn.quads);
+}
+
+} // namespace
+
+TEST_F(FontRender, ReportsEachDrawnTextInWindowPixels) {
+    observed.clear();
+    observed_texts.clear();
+    observed_corners.clear();
+    font_draw_observe(observe);
+    glColor4f(0.25f, 0.5f, 0.75f, 1.f);
+    glTranslatef(10.f, 20.f, 0.f);
+    font_draw_text(font_small, 100, 50, 2.f, "A?%s", "B");
+    font_draw_text(font_small, 0, 0, 1.f, "%s", ""); // nothing drawn, nothing reported
+    font_draw_observe(nullptr);
+    font_draw_text(font_small, 0, 0, 1.f, "A");
+
+    ASSERT_EQ(observed.size(), 1u);
+    const font_drawn_text &d = observed[0];
+    EXPECT_EQ(d.font, font_small);
+    EXPECT_EQ(observed_texts[0], "A?B");
+    EXPECT_EQ(d.quads, 2); // no quad for the missing glyph
+    const float color[4] = {0.25f, 0.5f, 0.75f, 1.f};
+    for (int i = 0; i < 4; i++)
+        EXPECT_FLOAT_EQ(d.color[i], color[i]);
+    EXPECT_FLOAT_EQ(d.pen_x, 110.f);
+    EXPECT_FLOAT_EQ(d.pen_y, 70.f);
+    // A: 4 x 12 from (1, -10) of the pen, doubled; B: 3 x 8 from (0, -8) of
+    // the pen after A's advance of 6 (the missing glyph moves nothing), doubled.
+    const float quads[2][4] = {{112.f, 50.f, 120.f, 74.f}, {122.f, 54.f, 128.f, 70.f}};
+    for (int q = 0; q < 2; q++) {
+        const font_corner *k = &observed_corners[0][4 * q];
+        EXPECT_FLOAT_EQ(k[0].x, quads[q][0]) << q;
+        EXPECT_FLOAT_EQ(k[0].y, quads[q][1]) << q;
+        EXPECT_FLOAT_EQ(k[2].x, quads[q][2]) << q;
+        EXPECT_FLOAT_EQ(k[2].y, quads[q][3]) << q;
+        EXPECT_FLOAT_EQ(k[1].x, quads[q][2]) << q;
+        EXPECT_FLOAT_EQ(k[3].y, quads[q][3]) << q;
+    }
+    // B's atlas rectangle starts at texel 8 of the 16 x 16 block.
+    EXPECT_FLOAT_EQ(observed_corners[0][4].s, 0.5f);
+    // The reported place is where the pixels are.
+    EXPECT_NE(screen_pixel(112, 50), 0u);
+    EXPECT_EQ(screen_pixel(111, 50), 0u);
+    EXPECT_NE(screen_pixel(127, 69), 0u);
+    EXPECT_EQ(screen_pixel(128, 69), 0u);
+}
