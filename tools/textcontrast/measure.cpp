@@ -10,13 +10,14 @@
 
 namespace {
 
-// A pixel covered at least this much is the glyph's own colour (after the
-// text's blending); one covered at most EMPTY is not covered at all.
-constexpr float FULL = 0.8f;
+// The glyphs' colour is that of the pixels they cover fully: the formula
+// compares the text's colour with its background's, and a pixel the glyph
+// covers in part mixes the two. Where fewer than FEW_GLYPH_PIXELS are
+// covered this much (thin strokes), the next threshold stands for full.
+constexpr float FULL[] = {0.95f, 0.8f, 0.5f};
+constexpr int FEW_GLYPH_PIXELS = 8;
+// A pixel covered at most this much is not covered at all.
 constexpr float EMPTY = 0.02f;
-// Where fewer pixels than this are fully covered (thin strokes), those at
-// least half covered stand for the glyphs.
-constexpr int FEW_GLYPH_PIXELS = 4;
 // The ratio a row reaches is the one all but this share of its ring reach:
 // a lone star beside a letter does not make the row unreadable, a bright rim
 // under its letters does.
@@ -150,7 +151,7 @@ row_contrast measure_row(const image *frame, const coverage &all,
         return frame->bits[static_cast<size_t>(y) * frame->width + x];
     };
     std::vector<double> glyph;
-    for (float full : {FULL, 0.5f}) {
+    for (float full : FULL) {
         glyph.clear();
         for (int y = top; y < bottom; y++)
             for (int x = left; x < right; x++)

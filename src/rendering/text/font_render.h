@@ -26,6 +26,16 @@ void fonts_release_lists();
 void font_draw_text(const font_render_info *fri, int x, int y, float scale, const char *format, ...)
     __attribute__((format(printf, 5, 6)));
 
+// Texts drawn between these two calls are collected and drawn at the end,
+// each glyph over a halo (font_halo.h) that lets it read over anything
+// behind it: first every halo, then every text, so that no halo covers a
+// glyph drawn before it. Each glyph is laid twice, so that the thin strokes
+// of a small or enlarged font, which cover no pixel fully, still show the
+// text's colour against the halo. The projection must not change in
+// between; the modelview matrix and the colour may, text by text.
+void font_halo_begin();
+void font_halo_end();
+
 // One corner of a glyph's quad: its place and its atlas coordinate.
 struct font_corner {
     float x, y, s, t;
