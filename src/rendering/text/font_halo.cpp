@@ -82,6 +82,18 @@ void draw_cell(image *halo, int left, int top, const image *atlas, const glyph_i
         }
 }
 
+// The font's atlas with every texel's coverage c made 1 - (1 - c)^2.
+image *fuller_strokes(const image *atlas) {
+    image *fuller = image_new(atlas->width, atlas->height);
+    for (size_t i = 0; i < static_cast<size_t>(atlas->width) * atlas->height; i++) {
+        const float c = static_cast<float>(atlas->bits[i] >> 24) / 255.f;
+        const uint32_t a =
+            static_cast<uint32_t>(std::lround((1.f - (1.f - c) * (1.f - c)) * 255.f));
+        fuller->bits[i] = (atlas->bits[i] & 0x00ffffffu) | (a << 24);
+    }
+    return fuller;
+}
+
 font_halo_atlas *make_atlas(const font_render_info *fri) {
     auto made = std::make_unique<font_halo_atlas>();
     made->font = fri;
@@ -119,6 +131,7 @@ font_halo_atlas *make_atlas(const font_render_info *fri) {
                                       (p.y + p.glyph->height + 2 * FONT_HALO_REACH) / h};
     }
     made->texture = texture_register(halo);
+    made->glyph_texture = texture_register(fuller_strokes(fri->image));
     atlases.push_back(std::move(made));
     return atlases.back().get();
 }

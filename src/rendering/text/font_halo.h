@@ -19,11 +19,16 @@ struct font_halo_cell {
 
 struct font_halo_atlas {
     const font_render_info *font;
-    int texture; // texture handle
+    int texture; // texture handle of the halos
     font_halo_cell cells[MAX_GLYPH_CODE + 1];
+    // The font's own atlas with fuller strokes, to draw its glyphs over their
+    // halos: a texel covered by c covers 1 - (1 - c)^2, as if drawn twice,
+    // so thin strokes (of a small font, or enlarged), which cover no pixel
+    // fully, still show the text's colour against the halo.
+    int glyph_texture;
 };
 
-// The font's halo atlas, made and registered as a texture on first use.
+// The font's halo atlas, made and registered as textures on first use.
 const font_halo_atlas *font_halo_atlas_of(const font_render_info *fri);
 
 // The halo's colour for a text of colour text (RGBA; a text that fades has

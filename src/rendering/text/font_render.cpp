@@ -126,10 +126,12 @@ void flush_batch() {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    draw_vertices(batch_halos, font_halo_atlas_of(batch_font)->texture);
-    // Twice: a stroke covering a pixel by c shows 1 - (1 - c)^2 of the text's colour.
-    draw_vertices(batch_text, batch_font->texture);
-    glDrawArrays(GL_QUADS, 0, 4 * batch_quads);
+    const font_halo_atlas *halos = font_halo_atlas_of(batch_font);
+    // The halos' empty corners neither blend nor write.
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.f);
+    draw_vertices(batch_halos, halos->texture);
+    draw_vertices(batch_text, halos->glyph_texture);
     glPopMatrix();
     glPopClientAttrib();
     glPopAttrib();

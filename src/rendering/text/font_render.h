@@ -29,10 +29,9 @@ void font_draw_text(const font_render_info *fri, int x, int y, float scale, cons
 // Texts drawn between these two calls are collected and drawn at the end,
 // each glyph over a halo (font_halo.h) that lets it read over anything
 // behind it: first every halo, then every text, so that no halo covers a
-// glyph drawn before it. Each glyph is laid twice, so that the thin strokes
-// of a small or enlarged font, which cover no pixel fully, still show the
-// text's colour against the halo. The projection must not change in
-// between; the modelview matrix and the colour may, text by text.
+// glyph drawn before it; the glyphs' strokes are fuller than without halos
+// (font_halo.h). The projection must not change in between; the modelview
+// matrix and the colour may, text by text.
 void font_halo_begin();
 void font_halo_end();
 

@@ -460,7 +460,7 @@ TEST_F(FontRender, HaloBatchesDoNotNest) {
     EXPECT_EQ(fatal_message_of([] { font_halo_end(); }), "collecting");
 }
 
-TEST_F(FontRender, HaloedGlyphsAreLaidTwiceSoThinStrokesKeepTheirColour) {
+TEST_F(FontRender, HaloedGlyphsHaveFullerStrokesSoThinOnesKeepTheirColour) {
     // A font whose atlas is white at half coverage everywhere.
     scratch_dir dir;
     image *half = image_new(8, 8);
@@ -483,6 +483,6 @@ TEST_F(FontRender, HaloedGlyphsAreLaidTwiceSoThinStrokesKeepTheirColour) {
     font_halo_begin();
     font_draw_text(font, 200, 100, 2.f, "H");
     font_halo_end();
-    // Half covered twice: three quarters, over the halo's black.
+    // Half covered becomes 1 - (1 - 1/2)^2: three quarters, over the halo's black.
     EXPECT_EQ(screen_pixel(204, 96), 0xc0c0c0u);
 }
