@@ -1,4 +1,4 @@
-// textcontrast ROOT [WIDTH HEIGHT] [--shots DIR]: how well the game's texts
+// textcontrast ROOT [WIDTH HEIGHT] [--scale PERCENT] [--shots DIR]: how well the game's texts
 // read over what is behind them. Drives the game from ROOT (the folder holding
 // data/) through the screens with text over the backdrop or over play: the
 // main menu with the high-score table at six moments of the backdrop's turn
@@ -14,8 +14,9 @@
 // each text is drawn. Texts of the game under a menu (the head-up display)
 // are not measured. Prints every row, the worst first, and exits with status
 // 1 when a row is under 4.5:1. The window is 800 x 600 unless WIDTH and
-// HEIGHT name another mode; with --shots each measured frame is saved as a
-// PNG in DIR. Needs an X display (xvfb-run works).
+// HEIGHT name another mode, the 3-D scene at its full size unless --scale
+// gives a render scale of 75 or 50 %; with --shots each measured frame is
+// saved as a PNG in DIR. Needs an X display (xvfb-run works).
 #include "app/driver.h"
 #include "app/state_switches.h"
 #include "common/shots.h"
@@ -215,14 +216,18 @@ void pause_and_end_of_game() {
 
 int main(int argc, char **argv) {
     std::vector<const char *> args;
+    int scale = 100;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--shots") == 0 && i + 1 < argc)
             shots_dir = argv[++i];
+        else if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc)
+            scale = std::atoi(argv[++i]);
         else
             args.push_back(argv[i]);
     }
-    if (args.size() != 1 && args.size() != 3) {
-        std::fprintf(stderr, "usage: textcontrast ROOT [WIDTH HEIGHT] [--shots DIR]\n");
+    if ((args.size() != 1 && args.size() != 3) || (scale != 100 && scale != 75 && scale != 50)) {
+        std::fprintf(stderr,
+                     "usage: textcontrast ROOT [WIDTH HEIGHT] [--scale PERCENT] [--shots DIR]\n");
         return 2;
     }
     options_record forced{};
@@ -230,6 +235,7 @@ int main(int argc, char **argv) {
     forced.control_type = CONTROL_KEYBOARD;
     forced.fullscreen_enabled = 0;
     forced.smooth_motion = 0;
+    forced.render_scale = scale; // fixed, whatever the machine's speed
     display_choose(&forced, args.size() == 3 ? display_size{std::atoi(args[1]), std::atoi(args[2])}
                                              : display_size{800, 600});
     driver_start(args[0], &forced, DRIVER_WINDOW);
