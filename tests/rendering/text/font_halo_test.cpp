@@ -5,7 +5,7 @@
 #include "test_support.h"
 
 #include <cmath>
-#include <deque>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -14,23 +14,31 @@ namespace {
 constexpr int ATLAS_SIZE = 16;
 
 // A font over a 16 x 16 atlas whose texels are white with the given alpha
-// (0 where none is given), with one glyph per code. Fonts are never freed,
-// like the game's, and a font's halos are kept by its address.
+// (0 where none is given), with one glyph per code. Fonts live as long as
+// the program, like the game's (a font's halos are kept by its address),
+// here in a static table.
 const font_render_info *test_font(std::initializer_list<glyph_info> glyphs,
                                   const std::vector<std::pair<int, int>> &covered,
                                   uint32_t alpha = 255) {
+    constexpr int MAX_FONTS = 8;
+    static font_render_info fonts[MAX_FONTS];
+    static glyph_info glyph_table[MAX_FONTS][2];
+    static int made = 0;
+    if (made == MAX_FONTS || glyphs.size() > 2)
+        throw std::logic_error("test_font: too many fonts or glyphs");
+    font_render_info *fri = &fonts[made];
     image *atlas = image_new(ATLAS_SIZE, ATLAS_SIZE);
     for (int i = 0; i < ATLAS_SIZE * ATLAS_SIZE; i++)
         atlas->bits[i] = 0x00ffffffu;
     for (const auto &texel : covered)
         atlas->bits[texel.second * ATLAS_SIZE + texel.first] = (alpha << 24) | 0x00ffffffu;
-    font_render_info *fri = new font_render_info();
     fri->image = atlas;
-    static std::deque<glyph_info> kept;
+    int n = 0;
     for (const glyph_info &g : glyphs) {
-        kept.push_back(g);
-        fri->glyph_by_code[g.code] = &kept.back();
+        glyph_table[made][n] = g;
+        fri->glyph_by_code[g.code] = &glyph_table[made][n++];
     }
+    made++;
     return fri;
 }
 
