@@ -170,7 +170,9 @@ void draw_key(int index) {
     glScalef(kind.text_scale, kind.text_scale, 0.f);
     glTranslatef(-font_text_width(font, "%s", key.label) / 2.f + LABEL_NUDGE_X,
                  -font->size / 2.f + LABEL_DROP, 0.f);
+    font_halo_begin();
     font_draw_text(font, 0, 0, 1.f, "%s", key.label);
+    font_halo_end();
     glPopMatrix();
 
     // The key's picture goes over its label.
@@ -196,6 +198,7 @@ void draw_name() {
     const font_render_info *font = font_medium;
     glColor4fv(NAME_COLOR);
     const int m = font_glyph_width(font, 'M');
+    font_halo_begin();
     for (int i = 0; i < HIGH_SCORE_NAME_LENGTH; i++) {
         if (i == name_length && (blink_ticks & BLINK_BIT))
             continue;
@@ -207,6 +210,7 @@ void draw_name() {
         font_draw_text(font, 0, 0, 1.f, "%c", c);
         glPopMatrix();
     }
+    font_halo_end();
 }
 
 void entry_draw(const game_state_table *) {
@@ -217,9 +221,13 @@ void entry_draw(const game_state_table *) {
     glDisable(GL_CULL_FACE);
     glShadeModel(GL_FLAT);
 
+    // The texts read over the finished game going on behind them; a key's
+    // label is drawn under its picture, so each label is a batch of its own.
     glColor4fv(TITLE_COLOR);
+    font_halo_begin();
     draw_title("YOU GOT A HIGH SCORE!", 80.f, 1.0f);
     draw_title("PLEASE ENTER YOUR NAME!", 110.f, 0.5f);
+    font_halo_end();
 
     glColor4f(1.f, 1.f, 1.f, 1.f);
     for (int i = 0; i < NUM_ENTRY_KEYS; i++)

@@ -64,6 +64,8 @@ void highscores_draw_table(float x, float y, float slide) {
     for (int i = 0; i < 5; i++)
         c[i] = static_cast<int>(x + COLUMN_OFFSETS[i]);
     const int line_step = (3 * table_font->size) / 2;
+    // The rows read over any part of the turning backdrop behind them.
+    font_halo_begin();
 
     const int header_y = static_cast<int>(y - slide * SLIDE_STEP * HEADER_ROWS);
     glColor3fv(HEADER_COLOR);
@@ -94,6 +96,7 @@ void highscores_draw_table(float x, float y, float slide) {
         glColor3f(rank.red, rank.green, rank.blue);
         draw_centered(c[3], c[4], row_y, rank.name);
     }
+    font_halo_end();
     display_pop_virtual_screen();
     glPopAttrib();
 }

@@ -248,6 +248,8 @@ void menu_draw(menu *root) {
     const menu_point origin = menu_origin(m);
     int pen_y = origin.y + PEN_LINE_OFFSET;
     int i = 1;
+    // The rows read over any part of the backdrop or the game behind them.
+    font_halo_begin();
     for (const menu_item *mi : m->items) {
         if (mi->type != MI_SEPARATOR && mi->enabled)
             draw_item(m, mi, pen_y,
@@ -256,6 +258,7 @@ void menu_draw(menu *root) {
         pen_y += menu_item_height(mi);
         i++;
     }
+    font_halo_end();
     display_pop_virtual_screen();
 }
 

@@ -1,5 +1,6 @@
 // framebench ROOT [FRAMES] [--size WxH] [--scales 100,75,50] [--details high,medium,low]
-//            [--paths fbo,copy]: the cost of drawing real in-game frames. Drives
+//            [--paths fbo,copy] [--menu]: the cost of drawing real in-game
+// frames, or with --menu of the main menu's. Drives
 // the game from ROOT (the folder holding data/) into a wave in play, in a
 // window of the size given (800 x 600 by default), and compares each render
 // scale (100 % by default) at every water detail with each way of filling
@@ -18,11 +19,15 @@
 // machine is doing), the operator-new calls per frame (a frame should make
 // none), the whole frames split by whether they drew the water's texture
 // again (the costliest part, done only every few ticks), and the load
-// average before and after. Until the ship steers
+// average before and after. With --menu it times whole frames of the main
+// menu instead (the high-score table in place, the backdrop turning, at the
+// first render scale given), then the table and the menu drawn alone on a
+// cleared frame: to compare two builds, run them in turn. Until the ship steers
 // itself, a stand-in moves it in a circle and disturbs the water as its
 // movement does. Run it under Xvfb with LIBGL_ALWAYS_SOFTWARE=1 for the
 // software renderer.
 #include "app/driver.h"
+#include "core/display.h"
 #include "core/game_state.h"
 #include "core/options.h"
 #include "common/bench.h"
@@ -31,6 +36,9 @@
 #include "rendering/gfx/frame_parts.h"
 #include "simulation/game/in_game.h"
 #include "rendering/fx/water_draw.h"
+#include "ui/front_end.h"
+#include "ui/highscores_table.h"
+#include "ui/menu.h"
 
 #include <GL/glew.h>
 #include <algorithm>
@@ -56,6 +64,8 @@ constexpr int DEFAULT_FRAMES = 240;
 constexpr int BLOCK_FRAMES = 8;       // frames of a configuration in a row, each way of timing
 constexpr int SETTLE_FRAMES = 2;      // untimed after a change of configuration
 constexpr int WAVE_TIMER_HELD = 1000; // ticks: keeps the wave from running out during the runs
+constexpr int MENU_SETTLED_FRAMES = 120; // the intro over, the table and the rows in place
+constexpr float MENU_TABLE_X = 380.f, MENU_TABLE_Y = 20.f; // where the main menu puts its table
 constexpr const char *DETAIL_NAMES[] = {"LOW", "MEDIUM", "HIGH"};
 constexpr const char *PART_NAMES[FRAME_PARTS] = {
     "tick",     "backdrop into texture", "backdrop on screen", "water sheet",
@@ -213,8 +223,52 @@ namespace {
 
 [[noreturn]] void usage() {
     std::fprintf(stderr, "usage: framebench ROOT [FRAMES] [--size WxH] [--scales 100,75,50] "
-                         "[--details high,medium,low] [--paths fbo,copy]\n");
+                         "[--details high,medium,low] [--paths fbo,copy] [--menu]\n");
     std::exit(2);
+}
+
+// Whole frames of the main menu with its table, one tick each, then the
+// table and the menu alone, as the frame draws them over the backdrop.
+void bench_menu(int frames) {
+    std::printf("renderer: %s\n", reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
+    std::printf("window %d x %d at %d %%, the main menu: %d frames timed whole after %d to warm "
+                "up, then as many of the table and the menu alone\n",
+                screen_width, screen_height, options.render_scale, frames, MENU_SETTLED_FRAMES);
+    enter_main_menu();
+    driver_set_drawing(1);
+    std::vector<double> frame_ms, processor_ms, overlay_ms;
+    bench_print_load("before");
+    for (int i = 0; i < MENU_SETTLED_FRAMES + frames; i++) {
+        // A release of the button now and then keeps the attract mode away.
+        if (i % 200 == 0)
+            driver_mouse_button(0, 0, 0);
+        const double cpu_start = cpu_ms();
+        const auto start = clock_type::now();
+        driver_pass(1);
+        glFinish();
+        const auto end = clock_type::now();
+        if (i < MENU_SETTLED_FRAMES)
+            continue;
+        frame_ms.push_back(ms_between(start, end));
+        processor_ms.push_back(cpu_ms() - cpu_start);
+    }
+    glMatrixMode(GL_MODELVIEW);
+    for (int i = 0; i < frames; i++) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glFinish();
+        const auto start = clock_type::now();
+        highscores_draw_table(MENU_TABLE_X, MENU_TABLE_Y, 0.f);
+        menu_draw(main_menu);
+        glFinish();
+        overlay_ms.push_back(ms_between(start, clock_type::now()));
+    }
+    bench_print_load("after");
+    std::printf("| frames | median ms | p99 ms | processor ms (median) | table and menu alone: "
+                "median ms | p99 ms |\n|---|---|---|---|---|---|\n"
+                "| %d | %.2f | %.2f | %.2f | %.3f | %.3f |\n",
+                frames, bench_percentile(frame_ms, 0.5), bench_percentile(frame_ms, 0.99),
+                bench_percentile(processor_ms, 0.5), bench_percentile(overlay_ms, 0.5),
+                bench_percentile(overlay_ms, 0.99));
 }
 
 std::vector<std::string> split(const std::string &list) {
@@ -232,6 +286,7 @@ int main(int argc, char **argv) {
     if (argc < 2)
         usage();
     int frames = DEFAULT_FRAMES, width = 800, height = 600;
+    bool menu = false;
     std::vector<std::string> scales = {"100"}, details = {"high", "medium", "low"},
                              paths = {"fbo", "copy"};
     for (int i = 2; i < argc; i++) {
@@ -246,6 +301,8 @@ int main(int argc, char **argv) {
             details = split(argv[++i]);
         else if (a == "--paths" && has_value)
             paths = split(argv[++i]);
+        else if (a == "--menu")
+            menu = true;
         else if (i == 2 && std::atoi(a.c_str()) >= 1)
             frames = std::atoi(a.c_str());
         else
@@ -279,6 +336,12 @@ int main(int argc, char **argv) {
             }
     if (configs.empty())
         usage();
+    if (menu) {
+        options.render_scale = configs.front().scale;
+        bench_menu(frames);
+        driver_stop();
+        return 0;
+    }
     const int rounds = (frames + BLOCK_FRAMES - 1) / BLOCK_FRAMES;
     std::printf("renderer: %s\n", reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
     std::printf("window %d x %d; %d rounds, in each every configuration in turn for %d frames "

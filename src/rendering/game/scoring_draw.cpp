@@ -96,6 +96,8 @@ void draw_stats_table(const stats_row *rows, int row_count, const char *title, f
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
+    // The table reads over whatever the game shows behind it.
+    font_halo_begin();
 
     glColor4f(0.2f * a, 0.2f * a, a, a);
     glPushMatrix();
@@ -122,5 +124,6 @@ void draw_stats_table(const stats_row *rows, int row_count, const char *title, f
         rows[i].draw_value();
         glPopMatrix();
     }
+    font_halo_end();
     glPopMatrix();
 }

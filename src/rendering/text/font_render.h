@@ -25,3 +25,35 @@ void fonts_release_lists();
 // current modelview space, scaled by scale, in the current colour.
 void font_draw_text(const font_render_info *fri, int x, int y, float scale, const char *format, ...)
     __attribute__((format(printf, 5, 6)));
+
+// Texts drawn between these two calls are collected and drawn at the end,
+// each glyph over a halo (font_halo.h) that lets it read over anything
+// behind it: first every halo, then every text, so that no halo covers a
+// glyph drawn before it; the glyphs' strokes are fuller than without halos
+// (font_halo.h). The projection must not change in between; the modelview
+// matrix and the colour may, text by text.
+void font_halo_begin();
+void font_halo_end();
+
+// One corner of a glyph's quad: its place and its atlas coordinate.
+struct font_corner {
+    float x, y, s, t;
+};
+
+// A text as it was drawn, for tools that measure the frame: its colour, and
+// its glyphs' quads (four corners each: top left, top right, bottom right,
+// bottom left) and the pen's start in window pixels, origin at the window's
+// top left, y down.
+struct font_drawn_text {
+    const font_render_info *font;
+    const char *text;
+    float color[4];
+    float pen_x, pen_y;
+    const font_corner *corners;
+    int quads;
+};
+using font_draw_observer = void (*)(const font_drawn_text &drawn);
+
+// Installs the observer every drawn text is reported to; nullptr removes it.
+// The game installs none, so drawing a text costs it one test of a pointer.
+void font_draw_observe(font_draw_observer observer);

@@ -250,6 +250,9 @@ TEST_F(FontRender, ReleaseThenRebuildDrawsTheSamePixels) {
         font_draw_text(font_medium, 20, 120, 1.f, "AA");
         font_draw_text(font_big, 20, 200, 1.f, "A");
         font_draw_text(gradient_font, 100, 100, 10.f, "RU");
+        font_halo_begin();
+        font_draw_text(font_small, 150, 250, 2.f, "AB");
+        font_halo_end();
         return screen_region(0, 0, 300, 300);
     };
     const std::vector<uint8_t> before = draw_all();
@@ -291,4 +294,195 @@ TEST_F(FontRender, GlyphCodesOutsideTheTableAreRefused) {
             << code;
         EXPECT_EQ(fri.display_list_base, 0u) << code;
     }
+}
+
+namespace {
+
+std::vector<font_drawn_text> observed;
+std::vector<std::string> observed_texts;
+std::vector<std::vector<font_corner>> observed_corners;
+
+void observe(const font_drawn_text &drawn) {
+    observed.push_back(drawn);
+    observed_texts.push_back(drawn.text);
+    observed_corners.emplace_back(drawn.corners, drawn.corners + 4 * drawn.quads);
+}
+
+} // namespace
+
+TEST_F(FontRender, ReportsEachDrawnTextInWindowPixels) {
+    observed.clear();
+    observed_texts.clear();
+    observed_corners.clear();
+    font_draw_observe(observe);
+    glColor4f(0.25f, 0.5f, 0.75f, 1.f);
+    glTranslatef(10.f, 20.f, 0.f);
+    font_draw_text(font_small, 100, 50, 2.f, "A?%s", "B");
+    font_draw_text(font_small, 0, 0, 1.f, "%s", ""); // nothing drawn, nothing reported
+    font_draw_observe(nullptr);
+    font_draw_text(font_small, 0, 0, 1.f, "A");
+
+    ASSERT_EQ(observed.size(), 1u);
+    const font_drawn_text &d = observed[0];
+    EXPECT_EQ(d.font, font_small);
+    EXPECT_EQ(observed_texts[0], "A?B");
+    EXPECT_EQ(d.quads, 2); // no quad for the missing glyph
+    const float color[4] = {0.25f, 0.5f, 0.75f, 1.f};
+    for (int i = 0; i < 4; i++)
+        EXPECT_FLOAT_EQ(d.color[i], color[i]);
+    EXPECT_FLOAT_EQ(d.pen_x, 110.f);
+    EXPECT_FLOAT_EQ(d.pen_y, 70.f);
+    // A: 4 x 12 from (1, -10) of the pen, doubled; B: 3 x 8 from (0, -8) of
+    // the pen after A's advance of 6 (the missing glyph moves nothing), doubled.
+    const float quads[2][4] = {{112.f, 50.f, 120.f, 74.f}, {122.f, 54.f, 128.f, 70.f}};
+    for (int q = 0; q < 2; q++) {
+        const font_corner *k = &observed_corners[0][4 * q];
+        EXPECT_FLOAT_EQ(k[0].x, quads[q][0]) << q;
+        EXPECT_FLOAT_EQ(k[0].y, quads[q][1]) << q;
+        EXPECT_FLOAT_EQ(k[2].x, quads[q][2]) << q;
+        EXPECT_FLOAT_EQ(k[2].y, quads[q][3]) << q;
+        EXPECT_FLOAT_EQ(k[1].x, quads[q][2]) << q;
+        EXPECT_FLOAT_EQ(k[3].y, quads[q][3]) << q;
+    }
+    // B's atlas rectangle starts at texel 8 of the 16 x 16 block.
+    EXPECT_FLOAT_EQ(observed_corners[0][4].s, 0.5f);
+    // The reported place is where the pixels are.
+    EXPECT_NE(screen_pixel(112, 50), 0u);
+    EXPECT_EQ(screen_pixel(111, 50), 0u);
+    EXPECT_NE(screen_pixel(127, 69), 0u);
+    EXPECT_EQ(screen_pixel(128, 69), 0u);
+}
+
+namespace {
+
+// The screen cleared to mid grey, for halos darker and lighter than it.
+unsigned clear_to_grey() {
+    glClearColor(0.5f, 0.5f, 0.5f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    return screen_pixel(0, 0);
+}
+
+} // namespace
+
+TEST_F(FontRender, HaloedTextsLieOverBlackOrWhiteHalos) {
+    struct {
+        float color[3];
+        unsigned glyph, halo;
+    } cases[] = {{{1.f, 1.f, 1.f}, 0xffffffu, 0x000000u},
+                 {{0.2f, 0.2f, 1.f}, 0x3333ffu, 0xffffffu}};
+    for (const auto &c : cases) {
+        const unsigned grey = clear_to_grey();
+        glColor3fv(c.color);
+        font_halo_begin();
+        // A: 4 x 12 from (1, -10) of the pen, doubled: (102, 30) to (110, 54).
+        font_draw_text(font_small, 100, 50, 2.f, "A");
+        font_halo_end();
+        EXPECT_EQ(screen_pixel(105, 40), c.glyph);
+        // One and two texels out (two and four pixels): all halo.
+        EXPECT_EQ(screen_pixel(111, 40), c.halo);
+        EXPECT_EQ(screen_pixel(102, 28), c.halo);
+        EXPECT_EQ(screen_pixel(125, 40), grey); // beyond the halo
+        EXPECT_EQ(screen_pixel(105, 70), grey);
+    }
+}
+
+TEST_F(FontRender, NoHaloCoversATextCollectedBeforeIt) {
+    clear_to_grey();
+    glColor3f(1.f, 1.f, 1.f);
+    font_halo_begin();
+    font_draw_text(font_small, 100, 50, 2.f, "A"); // (102, 30) to (110, 54)
+    font_draw_text(font_small, 112, 50, 2.f, "A"); // (114, 30) to (122, 54), its halo from 106
+    font_halo_end();
+    for (int x : {106, 108, 109})
+        EXPECT_EQ(screen_pixel(x, 40), 0xffffffu) << x;
+    EXPECT_EQ(screen_pixel(111, 40), 0u);
+    EXPECT_EQ(screen_pixel(117, 40), 0xffffffu);
+}
+
+TEST_F(FontRender, HaloedTextsKeepTheirOwnMatrixAndColourAndLeaveTheCallersState) {
+    glColor3f(0.f, 1.f, 0.f);
+    glMatrixMode(GL_MODELVIEW);
+    font_halo_begin();
+    glPushMatrix();
+    glTranslatef(200.f, 0.f, 0.f);
+    glColor3f(1.f, 0.f, 0.f);
+    font_draw_text(font_small, 0, 50, 1.f, "A");
+    glPopMatrix();
+    glColor3f(0.f, 0.f, 1.f);
+    font_draw_text(font_small, 300, 50, 1.f, "A");
+    glTranslatef(5.f, 0.f, 0.f); // after the text: moves nothing already collected
+
+    auto snapshot = [] {
+        std::vector<double> state;
+        for (GLenum cap : {GL_TEXTURE_2D, GL_BLEND, GL_LIGHTING})
+            state.push_back(glIsEnabled(cap));
+        for (GLenum name : {GL_MATRIX_MODE, GL_MODELVIEW_STACK_DEPTH, GL_ATTRIB_STACK_DEPTH,
+                            GL_CLIENT_ATTRIB_STACK_DEPTH, GL_COLOR_ARRAY, GL_SHADE_MODEL}) {
+            GLint value = 0;
+            glGetIntegerv(name, &value);
+            state.push_back(value);
+        }
+        GLfloat values[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, values);
+        state.insert(state.end(), values, values + 16);
+        glGetFloatv(GL_CURRENT_COLOR, values);
+        state.insert(state.end(), values, values + 4);
+        return state;
+    };
+    const std::vector<double> before = snapshot();
+    font_halo_end();
+    EXPECT_EQ(snapshot(), before);
+    glLoadIdentity();
+    // A at pen (200, 50): 4 x 12 from (201, 40).
+    EXPECT_EQ(screen_pixel(202, 45), 0xff0000u);
+    EXPECT_EQ(screen_pixel(302, 45), 0x0000ffu);
+    // The blue glyph's white halo, where the later translation would have put the glyph.
+    EXPECT_EQ(screen_pixel(306, 45), 0xffffffu);
+}
+
+TEST_F(FontRender, ABatchOfManyTextsDrawsThemAll) {
+    // 12 texts of 79 glyphs: more quads than one batch holds.
+    glColor3f(1.f, 1.f, 1.f);
+    font_halo_begin();
+    for (int i = 0; i < 12; i++)
+        font_draw_text(font_small, 0, 30 + 45 * i, 1.f, "%s", std::string(79, 'A').c_str());
+    font_halo_end();
+    for (int y : {25, 25 + 45 * 11})
+        for (int x : {2, 78 * 6 + 2})
+            EXPECT_EQ(screen_pixel(x, y), 0xffffffu) << x << ", " << y;
+}
+
+TEST_F(FontRender, HaloBatchesDoNotNest) {
+    font_halo_begin();
+    EXPECT_EQ(fatal_message_of([] { font_halo_begin(); }), "!collecting");
+    font_halo_end();
+    EXPECT_EQ(fatal_message_of([] { font_halo_end(); }), "collecting");
+}
+
+TEST_F(FontRender, HaloedGlyphsHaveFullerStrokesSoThinOnesKeepTheirColour) {
+    // A font whose atlas is white at half coverage everywhere.
+    scratch_dir dir;
+    image *half = image_new(8, 8);
+    for (int i = 0; i < 64; i++)
+        half->bits[i] = 0x80ffffffu;
+    write_image_png(dir.file("half.png"), half);
+    image_free(half);
+    write_file(dir.file("half.fontdef"),
+               "half { source \"half.png\" size 8 glyph \"H\" 4 4 0 4 5 0 0 0 0 }\n");
+    static font_render_info *font = nullptr; // fonts live as long as the program
+    in_directory(dir.path, [] {
+        hash_table *fonts = string_table_new();
+        fontdef_parse_file(fonts, "half.fontdef");
+        font = font_render_create(static_cast<font_info *>(string_table_lookup(fonts, "half")));
+        string_table_destroy(fonts, nullptr);
+    });
+    glColor3f(1.f, 1.f, 1.f);
+    font_draw_text(font, 100, 100, 2.f, "H"); // (100, 92) to (108, 100)
+    EXPECT_EQ(screen_pixel(104, 96), 0x808080u);
+    font_halo_begin();
+    font_draw_text(font, 200, 100, 2.f, "H");
+    font_halo_end();
+    // Half covered becomes 1 - (1 - 1/2)^2: three quarters, over the halo's black.
+    EXPECT_EQ(screen_pixel(204, 96), 0xc0c0c0u);
 }
