@@ -137,6 +137,8 @@ void driver_mouse_button(int down, int x, int y) {
     pending.push_back({down ? INPUT_MOUSE_BUTTON_DOWN : INPUT_MOUSE_BUTTON_UP, 0, x, y});
 }
 
+void driver_focus_lost() { pending.push_back({INPUT_FOCUS_LOST, 0, 0, 0}); }
+
 void driver_set_pad_axes(const int16_t *values, int count) {
     axis_count = count < NUM_PAD_AXES ? count : NUM_PAD_AXES;
     std::memset(axes, 0, sizeof axes);

@@ -15,7 +15,6 @@
 #include "ui/menu.h"
 #include "app/state_switches.h"
 
-#include <SDL/SDL.h>
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include "ui/options_menu.h"
 
 #include <AL/al.h>
-#include <SDL/SDL.h>
 #include <algorithm>
 
 namespace {
