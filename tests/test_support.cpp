@@ -138,6 +138,23 @@ std::vector<uint8_t> written_bytes(void (*write)(FILE *file)) {
     return bytes;
 }
 
+scoped_env::scoped_env(const char *n, const char *value) : name(n) {
+    const char *old = std::getenv(n);
+    had = old != nullptr;
+    before = old ? old : "";
+    if (value)
+        setenv(n, value, 1);
+    else
+        unsetenv(n);
+}
+
+scoped_env::~scoped_env() {
+    if (had)
+        setenv(name.c_str(), before.c_str(), 1);
+    else
+        unsetenv(name.c_str());
+}
+
 void change_directory(const std::string &dir) {
     if (chdir(dir.c_str()) != 0)
         throw std::runtime_error("chdir " + dir + " failed");

@@ -57,6 +57,8 @@ scaled_screen scaled;
 display_size window_units = {0, 0};
 display_size drawable = {0, 0};
 display_rect view = {0, 0, 0, 0};
+// The window's size changed since the driver last sized its buffers.
+bool window_buffers_stale = false;
 
 // The first joystick, read as raw axes.
 void pad_open() {
@@ -191,10 +193,13 @@ bool make_scaled_screen(display_size size) {
 // screen at the display's own size the window's pixels themselves; a full
 // screen at another size, a framebuffer of that size scaled onto the window.
 void take_window_size() {
+    const display_size drawn = drawable;
     SDL_GetWindowSize(window, &window_units.width, &window_units.height);
     SDL_GL_GetDrawableSize(window, &drawable.width, &drawable.height);
     drawable.width = std::max(drawable.width, 1);
     drawable.height = std::max(drawable.height, 1);
+    if (drawable != drawn && drawn.width > 0)
+        window_buffers_stale = true;
     const display_size wanted = display_size_of(&options);
     const bool desktop_own = (options.resolution == RESOLUTION_SCREEN_MODE &&
                               options.mode_width == 0 && options.mode_height == 0) ||
@@ -216,6 +221,16 @@ void take_window_size() {
         options.window_width = window_units.width;
         options.window_height = window_units.height;
     }
+}
+
+// The driver sizes the window's buffers anew at a swap, not before: one
+// swap now, of the last frame again, and the next frame is drawn whole at
+// the window's new size rather than cut to its old one.
+void renew_window_buffers() {
+    if (!window_buffers_stale)
+        return;
+    window_buffers_stale = false;
+    SDL_GL_SwapWindow(window);
 }
 
 void open_window() {
@@ -257,6 +272,7 @@ void sdl_set_video_mode() {
     if (!full_screen())
         fit_window();
     take_window_size();
+    renew_window_buffers();
     frame_pacer_reset(driver_paces);
 }
 
@@ -407,6 +423,7 @@ int platform_sdl_poll_event(input_event *event) {
     while (SDL_PollEvent(&e))
         if (game_event(e, event))
             return 1;
+    renew_window_buffers(); // once for all the sizes a window went through meanwhile
     return 0;
 }
 

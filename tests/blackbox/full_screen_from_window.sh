@@ -1,25 +1,18 @@
 #!/usr/bin/env bash
-# A game started in a window draws straight into it, so a full screen it
-# switches to later cannot be scaled: asked for at 800 x 600 on a 1920 x 1080
-# screen that has no such mode, it opens at the desktop's size and the menu
-# fills it, centred, instead of sitting in a corner of the screen. The
-# options keep the size the screen really has.
+# A game started in a window and switched to full screen in Options at 800 x
+# 600 on a 1920 x 1080 screen draws at 800 x 600 scaled onto the whole
+# height of the screen with its shape kept: the picture, backdrop and all,
+# fills the middle 1440 x 1080 with the menu centred, and the bars beside
+# it stay black (a full screen drawn at the desktop's size would show the
+# backdrop's stars there). The options keep the full screen and its
+# resolution.
 set -u
 x_screen=1920x1080
 . "$(dirname "$0")/common.bash"
 need_winpixels
 copy_data
-blank_backdrop
 write_options 1
-# A window manager, as a player has: without one a window that goes full
-# screen keeps the place it had as a window.
-command -v openbox >/dev/null || fail "needs openbox"
-openbox >/dev/null 2>&1 &
-wm_pid=$!
-# A window mapped while the window manager is still starting may never be
-# mapped, and SDL waits for that: start the game once openbox runs.
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-eventually 15 wm_ready || fail "openbox did not start"
+start_window_manager
 start_game
 w=$(wait_for_window) || { cat "$scratch/stderr" >&2; fail "no window"; }
 xdotool mousemove 0 0
@@ -34,6 +27,7 @@ press Down   # Display
 press Return # Water Detail
 press Down   # Smooth Motion
 press Down   # Render Scale
+press Down   # Pause When Unfocused
 press Down   # Display Resolution (800 x 600)
 press Down   # Display mode
 press Return # Full screen
@@ -45,23 +39,25 @@ resized() {
   geometry=$(xdotool getwindowgeometry "$w" | grep Geometry)
   [ "$geometry" = "  Geometry: 1920x1080" ]
 }
-eventually 15 resized || fail "not full screen at the desktop's size: $geometry"
-# The Display menu's rows, centred: their left half (from "Display
-# Resolution:" at x 640 or so) lies left of the screen's middle, and nothing
-# bright lies where an 800 x 600 picture in the bottom-left corner would have
-# put them. The screen is read whole: the game's window covers it.
+eventually 15 resized || fail "not full screen: $geometry"
+# The selected row, "Go Back", in yellow about the screen's middle and not
+# in the left part of the screen; nothing at all lit in the bars.
 root=$(( $(xwininfo -root | awk '/Window id:/ { print $4 }') ))
-centred() {
-  read -r n x _ < <("$pixels" "$root" 600 420 300 220 200) || return 1
-  read -r corner _ < <("$pixels" "$root" 0 480 560 600 200) || return 1
-  [ "$n" -gt 500 ] && [ "$corner" -lt 100 ]
+middle() { fraction 400 700 760 200 "$yellow"; }
+left_part() { fraction 400 1080 0 0 "$yellow"; }
+eventually 15 shows middle 0.001 || fail "no menu row in the middle of the screen"
+lacks left_part 0.0001 || fail "a menu row in the left part of the screen"
+bars_black() {
+  read -r left _ < <("$pixels" "$root" 0 0 238 1080 16) || return 1
+  read -r right _ < <("$pixels" "$root" 1682 0 238 1080 16) || return 1
+  [ "$left" = 0 ] && [ "$right" = 0 ]
 }
-eventually 15 centred || fail "the menu does not fill the screen ($n bright pixels left of the middle, $corner in the corner)"
+bars_black || fail "the bars are not black ($left and $right lit pixels)"
+read -r inside _ < <("$pixels" "$root" 240 0 1440 1080 16) || fail "cannot read the screen"
+[ "$inside" -gt 10000 ] || fail "nothing drawn between the bars ($inside lit pixels)"
 
 stop_game
 options=$scratch/data/options.txt
 grep -qx 'fullscreen-enabled 1' "$options" || fail "options.txt does not keep full screen"
-grep -qx 'mode-width 1920' "$options" || fail "options.txt does not keep the screen's width"
-grep -qx 'mode-height 1080' "$options" || fail "options.txt does not keep the screen's height"
-kill "$wm_pid" 2>/dev/null
+grep -qx 'resolution 1' "$options" || fail "options.txt does not keep the resolution"
 echo "ok"

@@ -3,7 +3,8 @@
 # full screen at the desktop's own size; the main menu keeps its 800 x 600
 # layout scaled to the screen's height and centred (the margins beside it
 # stay empty), the game's head-up display keeps to the screen's corners, and
-# the pause menu's rows are centred. At exit options.txt keeps the mode.
+# the pause menu's rows are centred. At exit options.txt keeps the full
+# screen at the desktop's own size, whatever size that is next time.
 set -u
 x_screen=1920x1080
 . "$(dirname "$0")/common.bash"
@@ -54,7 +55,7 @@ read -r n x y < <(look 480 300 960 480 200)
 stop_game
 options=$scratch/data/options.txt
 grep -qx 'resolution -1' "$options" || fail "options.txt does not keep a screen mode"
-grep -qx 'mode-width 1920' "$options" || fail "options.txt does not keep the width"
-grep -qx 'mode-height 1080' "$options" || fail "options.txt does not keep the height"
+grep -qx 'mode-width 0' "$options" || fail "options.txt does not keep the desktop's own width"
+grep -qx 'mode-height 0' "$options" || fail "options.txt does not keep the desktop's own height"
 grep -qx 'fullscreen-enabled 1' "$options" || fail "options.txt does not keep full screen"
 echo "ok"

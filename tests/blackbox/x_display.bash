@@ -3,10 +3,12 @@
 # and, once the game runs, game_pid.
 game_pid=
 xvfb_pid=
+wm_pid=
 
 # At exit: the game and the X server stop, the scratch folder goes.
 x_display_cleanup() {
   [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null
     wait "$xvfb_pid" 2>/dev/null
@@ -36,6 +38,22 @@ use_private_display() {
   done
   [[ $number =~ ^[0-9]+$ ]] || fail "Xvfb reported no display"
   export DISPLAY=":$number"
+}
+
+# Starts openbox on the display, as a player has a window manager: it frames
+# windows, lets them be resized and gives the focus. A window mapped while it
+# is still starting may never be mapped (and SDL waits for that), so this
+# returns once it runs.
+start_window_manager() {
+  command -v openbox >/dev/null || fail "needs openbox"
+  openbox >/dev/null 2>&1 &
+  wm_pid=$!
+  local _
+  for _ in $(seq 150); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  fail "openbox did not start"
 }
 
 # Waits up to 30 s for the window named Kelvaris; prints its id.

@@ -175,9 +175,18 @@ bool write_png(png_writer *writer, const image *img, bool opaque) {
     return true;
 }
 
+// A failed write is the caller's to report, in its own words: libpng says
+// nothing, and the system's error stays as the failure left it.
+[[noreturn]] void quiet_write_error(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+void quiet_warning(png_structp, png_const_charp) {}
+
 // Writes into writer's file, which the caller has opened.
 int write_png_file(png_writer *writer, const image *img, bool opaque) {
-    writer->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    writer->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_write_error,
+                                          quiet_warning);
     if (!writer->png)
         return 0;
     writer->info = png_create_info_struct(writer->png);

@@ -144,7 +144,7 @@ TEST(DisplayMode, AResolutionChangeRebuildsEverythingAndDrawsTheSameScene) {
     lose_bubble_buffers();
 
     choose_resolution("1024 x 768");
-    EXPECT_EQ(options.resolution, 2);
+    EXPECT_EQ(display_window_size(&options), (display_size{1024, 768}));
     EXPECT_EQ(screen_width, 1024);
     EXPECT_EQ(screen_height, 768);
     SDL_Window *window = SDL_GL_GetCurrentWindow();

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# F12 saves what the screen shows as a PNG of the window's size in the
+# player's pictures folder (XDG_PICTURES_DIR of user-dirs.dirs) under
+# Kelvaris/, says so on the screen for a moment, and the game plays on.
+set -u
+. "$(dirname "$0")/common.bash"
+need_winpixels
+copy_data
+# A still picture: no backdrop turning behind the menu.
+blank_backdrop
+write_options 1
+export HOME=$scratch/home
+unset XDG_CONFIG_HOME
+mkdir -p "$HOME/.config"
+echo 'XDG_PICTURES_DIR="$HOME/Bilder"' > "$HOME/.config/user-dirs.dirs"
+start_game
+w=$(wait_for_window) || { cat "$scratch/stderr" >&2; fail "no window"; }
+xdotool mousemove 0 0
+xdotool windowfocus --sync "$w" || fail "cannot focus the window"
+eventually 15 shows play_row 0.02 || fail "no main menu"
+sleep 3 # the rows and the table have come in, the highlight has settled
+
+xdotool keydown F12; sleep 0.08; xdotool keyup F12
+picture() { ls "$HOME/Bilder/Kelvaris/"*.png 2>/dev/null | head -n 1; }
+eventually 15 picture || fail "no screenshot in $HOME/Bilder/Kelvaris"
+shot=$(picture)
+[[ $(basename "$shot") =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}\.png$ ]] ||
+  fail "not named by the date and time: $shot"
+[ "$(identify -format '%wx%h' "$shot")" = 800x600 ] || fail "not the window's size: $(identify -format '%wx%h' "$shot")"
+
+# The notice, white on a dark band at the bottom's middle, for a moment.
+notice() { fraction 200 30 300 550 "$bright"; }
+shows notice 0.02 || fail "no notice on the screen"
+eventually 15 lacks notice 0.005 || fail "the notice does not go"
+
+# Then the screen shows what the screenshot holds (a few pixels of the
+# menu's glow may differ by a level or two).
+import -window "$w" "$scratch/screen.png" 2>/dev/null || fail "cannot capture the window"
+differing=$(compare -metric AE -fuzz 3% "$shot" "$scratch/screen.png" null: 2>&1)
+[ "${differing%% *}" -lt 200 ] 2>/dev/null || fail "the screenshot differs from the screen in $differing pixels"
+read -r n _ < <("$pixels" "$w" 0 0 800 600 200)
+[ "$n" -gt 2000 ] || fail "the screen is nearly empty ($n bright pixels)"
+grep -q 'screenshot' "$scratch/stderr" && fail "an error was reported: $(cat "$scratch/stderr")"
+stop_game
+echo "ok"
