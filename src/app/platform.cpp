@@ -233,13 +233,34 @@ void renew_window_buffers() {
     SDL_GL_SwapWindow(window);
 }
 
+// Where the window stood before it covered the display, to stand there again.
+SDL_Point window_place = {SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED};
+
+// A window manager makes a full-screen window cover the display; without
+// one (a bare X server) the window must take the display's place and size
+// itself, while it is still a window.
+void cover_display() {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(window_display(), &bounds) != 0)
+        return;
+    SDL_GetWindowPosition(window, &window_place.x, &window_place.y);
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
+}
+
 void open_window() {
-    const display_size size = display_window_size(&options);
+    display_size size = display_window_size(&options);
+    int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen_enabled)
+    SDL_Rect bounds;
+    if (options.fullscreen_enabled && SDL_GetDisplayBounds(0, &bounds) == 0) {
+        // Opened over the whole display, with or without a window manager.
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow(CAPTION, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                              std::max(size.width, SMALLEST_WINDOW.width),
+        x = bounds.x;
+        y = bounds.y;
+        size = {bounds.w, bounds.h};
+    }
+    window = SDL_CreateWindow(CAPTION, x, y, std::max(size.width, SMALLEST_WINDOW.width),
                               std::max(size.height, SMALLEST_WINDOW.height), flags);
     if (!window)
         fatal_error("SDL_SetVideoMode: %s", SDL_GetError());
@@ -262,12 +283,17 @@ void open_window() {
 void sdl_set_video_mode() {
     if (!window) {
         open_window();
+    } else if (options.fullscreen_enabled) {
+        if (!full_screen())
+            cover_display();
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
-        SDL_SetWindowFullscreen(window, options.fullscreen_enabled ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        if (!options.fullscreen_enabled) {
-            const display_size size = display_window_size(&options);
-            SDL_SetWindowSize(window, size.width, size.height);
-        }
+        const bool was_full = full_screen();
+        SDL_SetWindowFullscreen(window, 0);
+        const display_size size = display_window_size(&options);
+        SDL_SetWindowSize(window, size.width, size.height);
+        if (was_full && window_place.x != SDL_WINDOWPOS_UNDEFINED)
+            SDL_SetWindowPosition(window, window_place.x, window_place.y);
     }
     if (!full_screen())
         fit_window();

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <thread>
 #include <unistd.h>
@@ -30,6 +31,8 @@ constexpr const char *SAVED_TEXT = "Screenshot saved";
 constexpr const char *FAILED_TEXT = "Screenshot not saved: ";
 // Another screenshot within the same second takes the next free number.
 constexpr int MAX_ATTEMPTS = 100;
+constexpr char PARTIAL_NAME[] = ".screenshot-XXXXXX";
+constexpr mode_t PICTURE_MODE = 0666; // less the player's umask, as any new file
 constexpr uint32_t NOTICE_MS = 2000;
 constexpr float NOTICE_SCALE = 1.f;
 // The notice's baseline above the window's bottom edge, in virtual units.
@@ -41,6 +44,9 @@ constexpr float NOTICE_MARGIN = 8.f;
 constexpr float NOTICE_BAND_ALPHA = 0.6f;
 
 bool requested = false;
+// A new picture's permissions: as any new file's, by the player's umask
+// (read on the main thread, before the writer thread exists).
+mode_t picture_mode = 0644;
 
 // The picture being written and, once written is set, how it went.
 std::thread writer;
@@ -95,6 +101,9 @@ void write_picture(image *picture, std::time_t when) {
 void capture() {
     if (writer.joinable())
         take_result(); // one picture at a time: the last one finishes first
+    const mode_t mask = umask(0);
+    umask(mask);
+    picture_mode = PICTURE_MODE & ~mask;
     image *picture = image_new(screen_width, screen_height);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, screen_width, screen_height, GL_RGBA, GL_UNSIGNED_BYTE, picture->bits);
@@ -177,31 +186,37 @@ bool screenshot_save(const image *picture, const std::string &folder, std::time_
         *why = made.message();
         return false;
     }
-    std::tm local{};
-    localtime_r(&when, &local);
-    for (int attempt = 1; attempt <= MAX_ATTEMPTS; attempt++) {
-        *path = folder + "/" + screenshot_file_name(local, attempt);
-        const int fd = open(path->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && errno == EEXIST)
-            continue;
-        if (fd < 0) {
-            *why = std::strerror(errno);
-            return false;
-        }
-        FILE *file = fdopen(fd, "wb");
-        errno = 0;
-        const bool encoded = file && image_write_png_opaque(picture, file);
-        int error = encoded ? 0 : (errno ? errno : EIO);
-        if (file ? std::fclose(file) != 0 : close(fd) != 0)
-            error = error ? error : (errno ? errno : EIO);
-        if (error) {
-            unlink(path->c_str());
-            *why = std::strerror(error);
-            return false;
-        }
-        return true;
+    // Written whole under a hidden name first, then given its own: a
+    // picture never shows half-written to anything that watches the folder.
+    std::string partial = folder + "/" + PARTIAL_NAME;
+    const int fd = mkstemp(partial.data());
+    if (fd < 0) {
+        *path = folder;
+        *why = std::strerror(errno);
+        return false;
     }
+    fchmod(fd, picture_mode);
+    FILE *file = fdopen(fd, "wb");
+    errno = 0;
+    const bool encoded = file && image_write_png_opaque(picture, file);
+    int error = encoded ? 0 : (errno ? errno : EIO);
+    if (file ? std::fclose(file) != 0 : close(fd) != 0)
+        error = error ? error : (errno ? errno : EIO);
     *path = folder;
-    *why = std::strerror(EEXIST);
-    return false;
+    if (!error) {
+        // A name is taken only if no file has it: link() never replaces one.
+        std::tm local{};
+        localtime_r(&when, &local);
+        error = EEXIST;
+        for (int attempt = 1; attempt <= MAX_ATTEMPTS && error == EEXIST; attempt++) {
+            *path = folder + "/" + screenshot_file_name(local, attempt);
+            error = link(partial.c_str(), path->c_str()) == 0 ? 0 : errno;
+        }
+    }
+    unlink(partial.c_str());
+    if (error) {
+        *why = std::strerror(error);
+        return false;
+    }
+    return true;
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -36,6 +37,12 @@ image *test_picture(int width, int height) {
     return picture;
 }
 
+struct scoped_umask {
+    mode_t before;
+    explicit scoped_umask(mode_t mask) : before(umask(mask)) {}
+    ~scoped_umask() { umask(before); }
+};
+
 } // namespace
 
 TEST(Screenshot, NamedByTheDateAndTime) {
@@ -44,6 +51,7 @@ TEST(Screenshot, NamedByTheDateAndTime) {
 }
 
 TEST(Screenshot, SavedAsAnOpaquePngNeverOverAnotherFile) {
+    scoped_umask mask(022);
     scratch_dir dir;
     image *picture = test_picture(37, 21);
     std::tm local = at(2024, 5, 1, 14, 30, 5);
@@ -55,6 +63,12 @@ TEST(Screenshot, SavedAsAnOpaquePngNeverOverAnotherFile) {
     std::string second_path;
     ASSERT_TRUE(screenshot_save(picture, folder, when, &second_path, &why)) << why;
     EXPECT_EQ(second_path, folder + "/2024-05-01_14-30-05-2.png");
+    EXPECT_EQ(std::filesystem::status(path).permissions(),
+              std::filesystem::perms(0644)) << "as any new file of the player's";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              2)
+        << "nothing else beside the two pictures";
 
     image *back = image_make_from_png(path.c_str());
     ASSERT_EQ(back->width, 37);
@@ -94,8 +108,8 @@ TEST(Screenshot, AWriteThatFailsIsToldAndLeavesNoFile) {
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, signal_before);
     EXPECT_FALSE(saved);
+    EXPECT_EQ(path, dir.path);
     EXPECT_EQ(why, "File too large");
-    EXPECT_FALSE(std::filesystem::exists(path)) << path;
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path)) << "nothing left, not even the file begun";
     image_free(picture);
 }

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # F12 saves what the screen shows as a PNG of the window's size in the
 # player's pictures folder (XDG_PICTURES_DIR of user-dirs.dirs) under
-# Kelvaris/, says so on the screen for a moment, and the game plays on.
+# Kelvaris/, says so on the screen for a moment, and the game goes on. The
+# picture is taken of a paused game, which stands still on the screen.
 set -u
 . "$(dirname "$0")/common.bash"
 need_winpixels
 copy_data
-# A still picture: no backdrop turning behind the menu.
-blank_backdrop
 write_options 1
 export HOME=$scratch/home
 unset XDG_CONFIG_HOME
@@ -18,7 +17,11 @@ w=$(wait_for_window) || { cat "$scratch/stderr" >&2; fail "no window"; }
 xdotool mousemove 0 0
 xdotool windowfocus --sync "$w" || fail "cannot focus the window"
 eventually 15 shows play_row 0.02 || fail "no main menu"
-sleep 3 # the rows and the table have come in, the highlight has settled
+xdotool keydown Return; sleep 0.08; xdotool keyup Return
+eventually 15 shows hud_score 0.03 || fail "Play did not start a game"
+sleep 2
+xdotool keydown Escape; sleep 0.08; xdotool keyup Escape
+sleep 2 # the pause menu's rows have come in
 
 xdotool keydown F12; sleep 0.08; xdotool keyup F12
 picture() { ls "$HOME/Bilder/Kelvaris/"*.png 2>/dev/null | head -n 1; }
@@ -30,7 +33,7 @@ shot=$(picture)
 
 # The notice, white on a dark band at the bottom's middle, for a moment.
 notice() { fraction 200 30 300 550 "$bright"; }
-shows notice 0.02 || fail "no notice on the screen"
+eventually 5 shows notice 0.02 || fail "no notice on the screen"
 eventually 15 lacks notice 0.005 || fail "the notice does not go"
 
 # Then the screen shows what the screenshot holds (a few pixels of the

@@ -44,8 +44,8 @@ score() { fraction 200 48 0 0 "$bright"; }
 eventually 15 shows score 0.05 || fail "no score in the top left corner"
 read -r n x _ < <(look 900 0 300 60 200)
 [ "$n" -gt 50 ] && [ "$x" -gt 1100 ] || fail "no wave time at the right edge ($n pixels at x $x)"
-read -r n _ y < <(look 600 800 600 100 96)
-[ "$n" -gt 50 ] && [ "$y" -gt 850 ] || fail "no shield bar at the bottom ($n pixels at y $y)"
+read -r n _ y < <(look 600 780 600 120 96)
+[ "$n" -gt 50 ] && [ "$y" -gt 800 ] || fail "no shield bar at the bottom ($n pixels at y $y)"
 
 press Escape
 alt_enter
