@@ -60,10 +60,10 @@ void capture_and_swap() {
             frame = image_new(width, height);
         }
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        // No glReadBuffer(GL_BACK): when SDL draws the window through a
-        // framebuffer of its own, that call is an error left pending for the
-        // next check (a texture upload) to trip over; the read buffer is the
-        // frame being drawn either way.
+        // No glReadBuffer(GL_BACK): while the frame is drawn into a
+        // framebuffer object (a scaled full screen), that call is an error
+        // left pending for the next check to trip over; the read buffer is
+        // the frame being drawn either way.
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, frame->bits);
         // OpenGL rows run bottom up; the image's run top down.
         for (int y = 0; y < height / 2; y++)

@@ -7,12 +7,8 @@ copy_data
 blank_backdrop
 write_options 1
 start_window_manager
-start_game
-w=$(wait_for_window) || { cat "$scratch/stderr" >&2; fail "no window"; }
-xdotool mousemove 0 0
-xdotool windowfocus --sync "$w" || fail "cannot focus the window"
+start_focused_game
 
-press() { xdotool keydown "$1"; sleep 0.08; xdotool keyup "$1"; sleep 0.4; }
 pause_rows() { fraction 160 150 320 225 "$yellow"; } # the pause menu's selected row
 eventually 15 shows play_row 0.02 || fail "no main menu"
 press Return

@@ -13,13 +13,9 @@ need_winpixels
 copy_data
 write_options 1
 start_window_manager
-start_game
-w=$(wait_for_window) || { cat "$scratch/stderr" >&2; fail "no window"; }
-xdotool mousemove 0 0
-xdotool windowfocus --sync "$w" || fail "cannot focus the window"
+start_focused_game
 eventually 15 shows play_row 0.02 || fail "no main menu"
 
-press() { xdotool keydown "$1"; sleep 0.08; xdotool keyup "$1"; sleep 0.4; }
 press Down   # Credits
 press Down   # Options
 press Return # Controls

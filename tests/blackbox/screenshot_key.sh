@@ -12,10 +12,7 @@ export HOME=$scratch/home
 unset XDG_CONFIG_HOME
 mkdir -p "$HOME/.config"
 echo 'XDG_PICTURES_DIR="$HOME/Bilder"' > "$HOME/.config/user-dirs.dirs"
-start_game
-w=$(wait_for_window) || { cat "$scratch/stderr" >&2; fail "no window"; }
-xdotool mousemove 0 0
-xdotool windowfocus --sync "$w" || fail "cannot focus the window"
+start_focused_game
 eventually 15 shows play_row 0.02 || fail "no main menu"
 xdotool keydown Return; sleep 0.08; xdotool keyup Return
 eventually 15 shows hud_score 0.03 || fail "Play did not start a game"

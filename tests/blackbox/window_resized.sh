@@ -12,19 +12,14 @@ copy_data
 blank_backdrop
 write_options 1
 start_window_manager
-start_game
-w=$(wait_for_window) || { cat "$scratch/stderr" >&2; fail "no window"; }
-xdotool mousemove 0 0
-xdotool windowfocus --sync "$w" || fail "cannot focus the window"
+start_focused_game
 
-press() { xdotool keydown "$1"; sleep 0.08; xdotool keyup "$1"; sleep 0.4; }
 # Alt+Enter as a player types it: Alt held over Return.
 alt_enter() { xdotool keydown alt; sleep 0.05; press Return; xdotool keyup alt; sleep 0.4; }
 size_is() {
   geometry=$(xdotool getwindowgeometry "$w" | grep Geometry)
   [ "$geometry" = "  Geometry: $1" ]
 }
-look() { "$pixels" "$w" "$@" || fail "cannot read the window"; }
 
 eventually 15 size_is 800x600 || fail "the window is not 800x600 at first: $geometry"
 xdotool windowsize "$w" 1200 900
@@ -42,8 +37,7 @@ press Return
 # time in the top right one, the shield's bar along the bottom.
 score() { fraction 200 48 0 0 "$bright"; }
 eventually 15 shows score 0.05 || fail "no score in the top left corner"
-read -r n x _ < <(look 900 0 300 60 200)
-[ "$n" -gt 50 ] && [ "$x" -gt 1100 ] || fail "no wave time at the right edge ($n pixels at x $x)"
+hud_in_corners 1200
 read -r n _ y < <(look 600 780 600 120 96)
 [ "$n" -gt 50 ] && [ "$y" -gt 800 ] || fail "no shield bar at the bottom ($n pixels at y $y)"
 
