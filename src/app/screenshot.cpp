@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <filesystem>
 #include <thread>
@@ -33,6 +34,7 @@ constexpr const char *FAILED_TEXT = "Screenshot not saved: ";
 constexpr int MAX_ATTEMPTS = 100;
 constexpr char PARTIAL_NAME[] = ".screenshot-XXXXXX";
 constexpr mode_t PICTURE_MODE = 0666; // less the player's umask, as any new file
+constexpr int WRITER_NICENESS = 10;
 constexpr uint32_t NOTICE_MS = 2000;
 constexpr float NOTICE_SCALE = 1.f;
 // The notice's baseline above the window's bottom edge, in virtual units.
@@ -84,6 +86,9 @@ void turn_upright(image *picture) {
 }
 
 void write_picture(image *picture, std::time_t when) {
+    // Encoding takes a few hundred milliseconds of a processor: the game's
+    // own threads (and the software renderer's) go first.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), WRITER_NICENESS);
     turn_upright(picture);
     const std::string folder = pictures_folder();
     if (folder.empty()) {
