@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # A game started in a window and switched to full screen in Options at 800 x
 # 600 on a 1920 x 1080 screen draws at 800 x 600 scaled onto the whole
-# height of the screen with its shape kept: the picture, backdrop and all,
-# fills the middle 1440 x 1080 with the menu centred, and the bars beside
-# it stay black (a full screen drawn at the desktop's size would show the
-# backdrop's stars there). The options keep the full screen and its
-# resolution.
+# height of the screen with its shape kept: the menu fills the middle 1440
+# x 1080, centred, and in a game the head-up display keeps to the corners
+# of that picture, with black bars beside it (a full screen drawn at the
+# desktop's size would put the score at the screen's very edge). The
+# options keep the full screen and its resolution.
 set -u
 x_screen=1920x1080
 . "$(dirname "$0")/common.bash"
 need_winpixels
 copy_data
+blank_backdrop
 write_options 1
 start_window_manager
 start_focused_game
@@ -36,21 +37,35 @@ resized() {
   [ "$geometry" = "  Geometry: 1920x1080" ]
 }
 eventually 15 resized || fail "not full screen: $geometry"
-# The selected row, "Go Back", in yellow about the screen's middle and not
-# in the left part of the screen; nothing at all lit in the bars.
+# The Display menu's rows, centred: their left half (from "Display
+# Resolution:" at x 640 or so) lies left of the screen's middle, and nothing
+# bright lies where an 800 x 600 picture in the bottom-left corner would have
+# put them. The screen is read whole: the game's window covers it.
 root=$(( $(xwininfo -root | awk '/Window id:/ { print $4 }') ))
-middle() { fraction 400 700 760 200 "$yellow"; }
-left_part() { fraction 400 1080 0 0 "$yellow"; }
-eventually 15 shows middle 0.001 || fail "no menu row in the middle of the screen"
-lacks left_part 0.0001 || fail "a menu row in the left part of the screen"
-bars_black() {
-  read -r left _ < <("$pixels" "$root" 0 0 238 1080 16) || return 1
-  read -r right _ < <("$pixels" "$root" 1682 0 238 1080 16) || return 1
-  [ "$left" = 0 ] && [ "$right" = 0 ]
+centred() {
+  read -r n _ < <("$pixels" "$root" 600 420 300 220 200) || return 1
+  read -r corner _ < <("$pixels" "$root" 0 480 560 600 200) || return 1
+  [ "$n" -gt 500 ] && [ "$corner" -lt 100 ]
 }
-bars_black || fail "the bars are not black ($left and $right lit pixels)"
-read -r inside _ < <("$pixels" "$root" 240 0 1440 1080 16) || fail "cannot read the screen"
-[ "$inside" -gt 10000 ] || fail "nothing drawn between the bars ($inside lit pixels)"
+eventually 15 centred || fail "the menu does not fill the screen ($n bright pixels left of the middle, $corner in the corner)"
+
+# Out to the main menu and into a game.
+press Return # Go Back, selected once "Apply Changes" went
+press Down   # Sound
+press Down   # Go Back
+press Return # the main menu, at Options
+press Up     # Credits
+press Up     # Play
+press Return
+# The score's digits at the top left of the 4:3 picture, right of its bar,
+# and nothing lit in either bar.
+in_picture() {
+  read -r score x _ < <("$pixels" "$root" 240 0 240 60 200) || return 1
+  read -r left _ < <("$pixels" "$root" 0 0 238 1080 96) || return 1
+  read -r right _ < <("$pixels" "$root" 1682 0 238 1080 96) || return 1
+  [ "$score" -gt 100 ] && [ "$x" -lt 360 ] && [ "$left" = 0 ] && [ "$right" = 0 ]
+}
+eventually 15 in_picture || fail "the game is not drawn between black bars ($score pixels of the score about x $x, $left and $right lit in the bars)"
 
 stop_game
 options=$scratch/data/options.txt

@@ -21,17 +21,17 @@ xdotool keydown Escape; sleep 0.08; xdotool keyup Escape
 sleep 2 # the pause menu's rows have come in
 
 xdotool keydown F12; sleep 0.08; xdotool keyup F12
-picture() { ls "$HOME/Bilder/Kelvaris/"*.png 2>/dev/null | head -n 1; }
+picture() { shot=$(ls "$HOME/Bilder/Kelvaris/"*.png 2>/dev/null | head -n 1); [ -n "$shot" ]; }
 eventually 15 picture || fail "no screenshot in $HOME/Bilder/Kelvaris"
-shot=$(picture)
 [[ $(basename "$shot") =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}\.png$ ]] ||
   fail "not named by the date and time: $shot"
 [ "$(identify -format '%wx%h' "$shot")" = 800x600 ] || fail "not the window's size: $(identify -format '%wx%h' "$shot")"
 
 # The notice, white on a dark band at the bottom's middle, for a moment.
-notice() { fraction 200 30 300 550 "$bright"; }
-eventually 5 shows notice 0.02 || fail "no notice on the screen"
-eventually 15 lacks notice 0.005 || fail "the notice does not go"
+notice_shows() { read -r n _ < <(look 300 550 200 30 200); [ "$n" -gt 100 ]; }
+notice_gone() { read -r n _ < <(look 300 550 200 30 200); [ "$n" -lt 20 ]; }
+eventually 5 notice_shows || fail "no notice on the screen ($n bright pixels)"
+eventually 15 notice_gone || fail "the notice does not go ($n bright pixels)"
 
 # Then the screen shows what the screenshot holds (a few pixels of the
 # menu's glow may differ by a level or two).

@@ -80,6 +80,15 @@ wait_for_exit() {
   game_pid=
 }
 
+# Starts the game, waits for its window (w), moves the pointer off it (so
+# that it picks no menu row) and gives it the focus.
+start_focused_game() {
+  start_game "$@"
+  w=$(wait_for_window) || { cat "$scratch/stderr" >&2; fail "no window"; }
+  xdotool mousemove 0 0
+  xdotool windowfocus --sync "$w" || fail "cannot focus the window"
+}
+
 # Asks the game to quit, as closing its window does, and expects it to end
 # cleanly; shows its error output when it does not.
 stop_game() {
