@@ -412,6 +412,7 @@ void close_window() {
         SDL_DestroyWindow(window);
     window = nullptr;
     window_units = drawable = {0, 0};
+    window_buffers_stale = false;
 }
 
 const platform_calls SDL_CALLS = {sdl_set_video_mode, platform_sdl_ticks};
