@@ -8,16 +8,21 @@ set -u
 need_winpixels
 copy_data
 write_options 1
+# A fixed render scale: Auto could draw the still game sharper or softer a
+# moment later than the screenshot.
+echo 'render-scale 100' >> "$scratch/data/options.txt"
 export HOME=$scratch/home
 unset XDG_CONFIG_HOME
 mkdir -p "$HOME/.config"
 echo 'XDG_PICTURES_DIR="$HOME/Bilder"' > "$HOME/.config/user-dirs.dirs"
 start_focused_game
 eventually 15 shows play_row 0.02 || fail "no main menu"
-xdotool keydown Return; sleep 0.08; xdotool keyup Return
+press Return
 eventually 15 shows hud_score 0.03 || fail "Play did not start a game"
 sleep 2
-xdotool keydown Escape; sleep 0.08; xdotool keyup Escape
+press Escape
+pause_rows() { fraction 160 150 320 225 "$yellow"; } # the pause menu's selected row
+eventually 15 shows pause_rows 0.01 || fail "Escape did not pause"
 sleep 2 # the pause menu's rows have come in
 
 xdotool keydown F12; sleep 0.08; xdotool keyup F12
