@@ -20,7 +20,7 @@ bool word_start(const std::string &text, size_t at) {
 // through, in text; "" when none.
 std::string platform_use(const std::string &text, bool (*allowed)(const std::string &name),
                          bool sdl_header = false) {
-    for (const char *header : {"<GL/", "<SDL/"}) {
+    for (const char *header : {"<GL/", "<SDL"}) {
         if (sdl_header && header[1] == 'S')
             continue;
         for (size_t at = text.find(header); at != std::string::npos; at = text.find(header, at + 1)) {
@@ -79,12 +79,12 @@ TEST(Layers, NothingAtOrBelowTheSimulationTouchesOpenGLOrSDL) {
 }
 
 TEST(Layers, TheCheckFindsIncludesAndCallsAndNothingElse) {
-    for (const char *text : {"#include <GL/gl.h>\n", "  #  include <SDL/SDL.h>\n", "  glPushMatrix();\n",
+    for (const char *text : {"#include <GL/gl.h>\n", "  #  include <SDL.h>\n", "#include <SDL2/SDL.h>\n", "  glPushMatrix();\n",
                              "x = gluUnProject (a);\n", "SDL_ShowCursor(1);\n"})
         EXPECT_NE(platform_use(text, nullptr), "") << text;
     for (const char *text : {"// a global gl state\nint glare(int);\n", "// uses <GL/gl.h> one day\n",
                              "int n = glyphs(3);\n", "my_glDraw();\n"})
         EXPECT_EQ(platform_use(text, nullptr), "") << text;
-    EXPECT_EQ(platform_use("#include <SDL/SDL.h>\nSDL_LoadWAV(f);\n", wav_loader, true), "");
+    EXPECT_EQ(platform_use("#include <SDL.h>\nSDL_LoadWAV(f);\n", wav_loader, true), "");
     EXPECT_NE(platform_use("#include <GL/gl.h>\n", wav_loader, true), "");
 }

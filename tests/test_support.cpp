@@ -7,7 +7,7 @@
 #include "util/fatal.h"
 
 #include <GL/glew.h>
-#include <SDL/SDL.h>
+#include <SDL.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +23,7 @@ namespace {
 }
 
 bool window_open = false;
+SDL_Window *test_window = nullptr;
 
 } // namespace
 
@@ -50,8 +51,10 @@ void gl_test_window() {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "GL tests need an X display (run under xvfb-run)";
     ASSERT_EQ(sdl_video_init_patiently(), 0) << SDL_GetError();
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 1);
-    ASSERT_NE(SDL_SetVideoMode(800, 600, 0, SDL_OPENGL), nullptr) << SDL_GetError();
-    SDL_WM_SetCaption("Kelvaris", "Kelvaris");
+    test_window = SDL_CreateWindow("Kelvaris", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 800,
+                                   600, SDL_WINDOW_OPENGL);
+    ASSERT_NE(test_window, nullptr) << SDL_GetError();
+    ASSERT_NE(SDL_GL_CreateContext(test_window), nullptr) << SDL_GetError();
     ASSERT_EQ(glewInit(), static_cast<GLenum>(GLEW_OK));
     glViewport(0, 0, 800, 600);
     window_open = true;
@@ -133,6 +136,23 @@ std::vector<uint8_t> written_bytes(void (*write)(FILE *file)) {
     EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
     std::fclose(file);
     return bytes;
+}
+
+scoped_env::scoped_env(const char *n, const char *value) : name(n) {
+    const char *old = std::getenv(n);
+    had = old != nullptr;
+    before = old ? old : "";
+    if (value)
+        setenv(n, value, 1);
+    else
+        unsetenv(n);
+}
+
+scoped_env::~scoped_env() {
+    if (had)
+        setenv(name.c_str(), before.c_str(), 1);
+    else
+        unsetenv(name.c_str());
 }
 
 void change_directory(const std::string &dir) {

@@ -95,6 +95,19 @@ class driven_game_environment : public ::testing::Environment {
 // The bytes a writer such as a module's dump puts in a file.
 std::vector<uint8_t> written_bytes(void (*write)(FILE *file));
 
+// Sets (or, with null, clears) an environment variable for the lifetime of the object.
+struct scoped_env {
+    scoped_env(const char *name, const char *value);
+    ~scoped_env();
+    scoped_env(const scoped_env &) = delete;
+    scoped_env &operator=(const scoped_env &) = delete;
+
+  private:
+    std::string name;
+    bool had;
+    std::string before;
+};
+
 // Runs fn with the working directory changed to dir, then changes back.
 template <typename Fn> void in_directory(const std::string &dir, Fn fn);
 

@@ -60,10 +60,10 @@ void capture_and_swap() {
             frame = image_new(width, height);
         }
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        // No glReadBuffer(GL_BACK): when SDL draws the window through a
-        // framebuffer of its own, that call is an error left pending for the
-        // next check (a texture upload) to trip over; the read buffer is the
-        // frame being drawn either way.
+        // No glReadBuffer(GL_BACK): while the frame is drawn into a
+        // framebuffer object (a scaled full screen), that call is an error
+        // left pending for the next check to trip over; the read buffer is
+        // the frame being drawn either way.
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, frame->bits);
         // OpenGL rows run bottom up; the image's run top down.
         for (int y = 0; y < height / 2; y++)
@@ -136,6 +136,8 @@ void driver_mouse_motion(int x, int y) { pending.push_back({INPUT_MOUSE_MOTION, 
 void driver_mouse_button(int down, int x, int y) {
     pending.push_back({down ? INPUT_MOUSE_BUTTON_DOWN : INPUT_MOUSE_BUTTON_UP, 0, x, y});
 }
+
+void driver_focus_lost() { pending.push_back({INPUT_FOCUS_LOST, 0, 0, 0}); }
 
 void driver_set_pad_axes(const int16_t *values, int count) {
     axis_count = count < NUM_PAD_AXES ? count : NUM_PAD_AXES;

@@ -27,6 +27,8 @@ void driver_tap_key(int key);
 void driver_mouse_motion(int x, int y);
 void driver_mouse_button(int down, int x, int y);
 void driver_set_pad_axes(const int16_t *axes, int count);
+// The window loses the focus, as when another window takes it.
+void driver_focus_lost();
 
 // Whether passes draw (and swap) their frame; off by default for speed, and
 // refused headless.

@@ -51,7 +51,6 @@
 #include "util/rand.h"
 
 #include <GL/glew.h>
-#include <SDL/SDL.h>
 #include <malloc.h>
 #include <algorithm>
 #include <chrono>
@@ -80,6 +79,9 @@ int sdl_read_pad_axes(int16_t *axes) { return platform_sdl_read_pad_axes(axes, N
 void gl_clear_buffers() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); }
 
 void dispatch_input() {
+    // First, so that a game paused by it leaves the rest of the pass's input to the pause menu.
+    if (pass_focus_lost)
+        state_switches_focus_lost();
     if (pass_mouse.moved) {
         mouse_x = pass_mouse.x;
         mouse_y = pass_mouse.y;
@@ -140,19 +142,6 @@ void report_extensions() {
 }
 
 void set_cursor() { platform_set_cursor_from_png(CURSOR_FILE); }
-
-// The window's depth buffer and 1-bit stencil buffer, or neither.
-void window_depth(bool wanted) {
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, wanted ? 16 : 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, wanted ? 1 : 0);
-}
-
-void start_glew() {
-    const GLenum glew_status = glewInit();
-    if (glew_status != GLEW_OK)
-        fatal_error("glewInit failed: %s",
-                    reinterpret_cast<const char *>(glewGetErrorString(glew_status)));
-}
 
 // The audio device and sounds, played at the player's volumes.
 void audio_start() {
@@ -261,16 +250,6 @@ bool input_can_act() {
     return false;
 }
 
-// SDL 1.2 on top of SDL 2 can draw the window through a framebuffer object of
-// its own, which it scales onto the screen at each swap. Binding framebuffer 0
-// must then mean that framebuffer, not the bare window, so the binding goes
-// through SDL's own entry point, which knows; with a plain SDL 1.2 it is the
-// driver's function as before.
-void bind_framebuffers_through_sdl() {
-    if (void *bind = SDL_GL_GetProcAddress("glBindFramebufferEXT"))
-        __glewBindFramebufferEXT = reinterpret_cast<PFNGLBINDFRAMEBUFFEREXTPROC>(bind);
-}
-
 void set_base_gl_state() {
     glClearColor(0.f, 0.f, 0.f, 0.f);
     glDisable(GL_LIGHTING);
@@ -318,23 +297,21 @@ void main_startup(const command_line_switches *switches, const options_record *f
     windowed = mode != STARTUP_HEADLESS;
     if (windowed) {
         keep_the_heap_for_the_next_frame();
+        // The window, captioned, with a stencil buffer and GLEW's entry points.
         platform_sdl_init();
         platform_sdl_install();
         // The scene is drawn off-screen, into a picture with its own depth
         // and stencil buffer, and the window is filled faster without them.
-        window_depth(false);
+        platform_sdl_window_depth(false);
         set_video_mode();
-        SDL_WM_SetCaption("Kelvaris", "Kelvaris");
-        start_glew();
         if (render_scale_wants_window_depth()) {
             // No framebuffer objects: the scene is drawn in the window itself.
-            window_depth(true);
+            platform_sdl_window_depth(true);
             set_video_mode();
-            start_glew();
         }
+
         if (!extension_offered("GL_ARB_multitexture"))
             fatal_error("multitexture not supported");
-        bind_framebuffers_through_sdl();
         report_extensions();
 
         set_base_gl_state();

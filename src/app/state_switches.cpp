@@ -5,6 +5,7 @@
 #include "app/main.h"
 #include "app/platform.h"
 #include "core/game_state.h"
+#include "core/options.h"
 #include "rendering/game/in_game_draw.h"
 #include "simulation/game/in_game.h"
 #include "ui/credits.h"
@@ -67,4 +68,9 @@ const game_state_table game_state = {
 
 void state_switches_wire() {
     state_switches_install(&SWITCHES);
+}
+
+void state_switches_focus_lost() {
+    if (current_state == &game_state && options.pause_when_unfocused)
+        enter_pause();
 }

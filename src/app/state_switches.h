@@ -10,3 +10,6 @@ extern const game_state_table game_state;
 
 // Installs the switches for the layers below.
 void state_switches_wire();
+// The window lost the focus: a game in play pauses, as Escape would pause
+// it, when the options ask for it; every other state goes on.
+void state_switches_focus_lost();

@@ -70,8 +70,8 @@ void yuv_buffers_allocate(int width, int height) {
 void yuv_capture_frame() {
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    // The read buffer stays as the context made it: the back buffer, or the
-    // framebuffer SDL may draw the window through.
+    // The read buffer stays as it is: the back buffer, or the framebuffer a
+    // full screen at another size than the display's is drawn into.
     glReadPixels(0, 0, frame_width, frame_height, GL_RGB, GL_UNSIGNED_BYTE, frame_rgb.data());
     glPopClientAttrib();
 }

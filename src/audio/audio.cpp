@@ -14,7 +14,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
-#include <SDL/SDL.h>
+#include <SDL.h>
 #include <array>
 #include <cmath>
 #include <cstdint>

@@ -15,13 +15,11 @@ constexpr double PI = 3.14159265358979323846;
 constexpr display_size SMALLEST_MODE = {640, 480};
 // Without a screen (headless) the options' screen mode falls back to this.
 constexpr display_size NO_SCREEN_SIZE = {800, 600};
+// The window of a new player who leaves the full screen: the largest classic mode.
+constexpr display_size NEW_WINDOW_SIZE = {1024, 768};
 
 std::vector<display_size> modes_offered;
 display_size desktop_size = {0, 0};
-
-bool smaller(display_size a, display_size b) {
-    return a.width != b.width ? a.width < b.width : a.height < b.height;
-}
 
 void list_modes(const std::vector<display_size> &screen_modes) {
     modes_offered.clear();
@@ -30,7 +28,7 @@ void list_modes(const std::vector<display_size> &screen_modes) {
     for (display_size m : screen_modes)
         if (m.width >= SMALLEST_MODE.width && m.height >= SMALLEST_MODE.height)
             modes_offered.push_back(m);
-    std::sort(modes_offered.begin(), modes_offered.end(), smaller);
+    std::sort(modes_offered.begin(), modes_offered.end(), display_mode_before);
     modes_offered.erase(std::unique(modes_offered.begin(), modes_offered.end()),
                         modes_offered.end());
 }
@@ -50,6 +48,10 @@ double aspect() {
 constexpr double VIRTUAL_ASPECT = static_cast<double>(VIRTUAL_WIDTH) / VIRTUAL_HEIGHT;
 
 } // namespace
+
+bool display_mode_before(display_size a, display_size b) {
+    return a.width != b.width ? a.width < b.width : a.height < b.height;
+}
 
 void display_set_screen(const std::vector<display_size> &modes, display_size desktop) {
     desktop_size = desktop;
@@ -84,6 +86,46 @@ void display_choose(options_record *record, display_size size) {
             record->resolution = r;
     record->mode_width = size.width;
     record->mode_height = size.height;
+}
+
+display_size display_window_size(const options_record *record) {
+    if (record->window_width > 0 && record->window_height > 0)
+        return {record->window_width, record->window_height};
+    // A new player's full screen follows the desktop; a window of the
+    // desktop's size would hide it all the same.
+    if (record->resolution == RESOLUTION_SCREEN_MODE && record->mode_width == 0 &&
+        record->mode_height == 0)
+        return NEW_WINDOW_SIZE;
+    return display_size_of(record);
+}
+
+display_rect display_letterbox(display_size content, display_size area) {
+    if (content.width <= 0 || content.height <= 0)
+        return {0, 0, area.width, area.height};
+    // Full width when the content is at least as wide as the area for its
+    // height, otherwise full height; compared in integers so that equal
+    // shapes give exactly the whole area.
+    const long long across = static_cast<long long>(content.width) * area.height;
+    const long long down = static_cast<long long>(content.height) * area.width;
+    display_rect r{0, 0, area.width, area.height};
+    if (across > down) {
+        r.height = static_cast<int>(down / content.width);
+        r.y = (area.height - r.height) / 2;
+    } else if (across < down) {
+        r.width = static_cast<int>(across / content.height);
+        r.x = (area.width - r.width) / 2;
+    }
+    return r;
+}
+
+display_size display_fit_window(display_size wanted, display_size work_area,
+                                display_borders borders, display_size minimum) {
+    if (work_area.width <= 0 || work_area.height <= 0)
+        return wanted; // no desktop to fit in (headless)
+    const int room_width = work_area.width - borders.left - borders.right;
+    const int room_height = work_area.height - borders.top - borders.bottom;
+    return {std::max(minimum.width, std::min(wanted.width, room_width)),
+            std::max(minimum.height, std::min(wanted.height, room_height))};
 }
 
 void set_video_mode() {

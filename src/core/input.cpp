@@ -8,6 +8,7 @@
 uint8_t key_state[KEY_STATE_BYTES];
 uint8_t prev_key_state[KEY_STATE_BYTES];
 pass_mouse_events pass_mouse;
+int pass_focus_lost;
 int mouse_x, mouse_y;
 unsigned pad_bits, prev_pad_bits;
 unsigned control_bits;
@@ -49,6 +50,7 @@ void input_init() {
 
 void input_begin_pass() {
     pass_mouse = {};
+    pass_focus_lost = 0;
     std::memset(key_went_down, 0, sizeof key_went_down);
 }
 
@@ -77,6 +79,10 @@ int input_collect_event(const input_event *event) {
         break;
     case INPUT_QUIT:
         return 1;
+    case INPUT_FOCUS_LOST:
+        pass_focus_lost = 1;
+        control_bits &= ~MOUSE_FIRE;
+        break;
     default:
         break;
     }

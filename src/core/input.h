@@ -35,6 +35,7 @@ enum input_event_type : int {
     INPUT_MOUSE_BUTTON_DOWN,
     INPUT_MOUSE_BUTTON_UP,
     INPUT_QUIT,
+    INPUT_FOCUS_LOST, // the window lost the keyboard's focus
 };
 
 struct input_event {
@@ -52,6 +53,7 @@ struct pass_mouse_events {
 extern uint8_t key_state[KEY_STATE_BYTES];
 extern uint8_t prev_key_state[KEY_STATE_BYTES];
 extern pass_mouse_events pass_mouse;
+extern int pass_focus_lost; // the window lost the focus during this pass
 extern int mouse_x, mouse_y; // pointer position of the last pass in which the mouse moved
 extern unsigned pad_bits, prev_pad_bits;
 extern unsigned control_bits;
@@ -59,9 +61,12 @@ extern float aim_x, aim_y; // aim point on the arena plane
 
 // Clears the control bits and the aim point (start-up).
 void input_init();
-// Clears the mouse events and the keys that went down, at the start of a pass.
+// Clears the mouse events, the keys that went down and the loss of focus, at
+// the start of a pass.
 void input_begin_pass();
-// Folds one event into the input state; returns 1 for the quit event.
+// Folds one event into the input state; returns 1 for the quit event. A loss
+// of focus also lets go of MOUSE_FIRE: the button's release goes to the
+// window that took the focus.
 int input_collect_event(const input_event *event);
 // Recomputes the pad bits from the joystick axes (count 0: no joystick).
 void input_read_pad(const int16_t *axes, int count);

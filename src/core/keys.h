@@ -1,5 +1,6 @@
-// Key symbols as the game counts them (0..322, the numbers the platform's
-// keyboard events carry): the ones the game itself names.
+// Key symbols as the game counts them (0..322, the numbers options.txt keeps
+// for its key bindings, into which the platform translates its keyboard's
+// codes): the ones the game itself names.
 #pragma once
 
 constexpr int KEY_TAB = 9;

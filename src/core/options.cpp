@@ -13,7 +13,7 @@ options_record options;
 
 namespace {
 
-constexpr int NUM_KEYS = 26;
+constexpr int NUM_KEYS = 29;
 constexpr int LINE_BUFFER = 256;
 constexpr int NUM_KEY_SYMBOLS = 323;
 constexpr int NUM_PAD_BITS = 14;
@@ -54,6 +54,9 @@ constexpr option_key KEY_TABLE[NUM_KEYS] = {
     {"effects-volume", &options_record::effects_volume, nullptr, 0},
     {"smooth-motion", &options_record::smooth_motion, nullptr, 0},
     {"render-scale", &options_record::render_scale, nullptr, 0},
+    {"window-width", &options_record::window_width, nullptr, 0},
+    {"window-height", &options_record::window_height, nullptr, 0},
+    {"pause-when-unfocused", &options_record::pause_when_unfocused, nullptr, 0},
 };
 
 int32_t &field_of(options_record *record, const option_key &key) {
@@ -173,6 +176,9 @@ void options_set_defaults(options_record *record) {
     record->effects_volume = MAX_VOLUME;
     record->smooth_motion = 1;
     record->render_scale = RENDER_SCALE_AUTO;
+    record->window_width = 0;
+    record->window_height = 0;
+    record->pause_when_unfocused = 1;
 }
 
 void options_bind_key(options_record *record, int i, int32_t key) {
@@ -214,6 +220,13 @@ void options_sanitize(options_record *record) {
         std::find(RENDER_SCALE_PERCENTS, RENDER_SCALE_PERCENTS + NUM_RENDER_SCALE_PERCENTS,
                   record->render_scale) == RENDER_SCALE_PERCENTS + NUM_RENDER_SCALE_PERCENTS)
         record->render_scale = defaults.render_scale;
+    if (!in_range(record->window_width, MAX_MODE_SIDE + 1) ||
+        !in_range(record->window_height, MAX_MODE_SIDE + 1)) {
+        record->window_width = defaults.window_width;
+        record->window_height = defaults.window_height;
+    }
+    if (!in_range(record->pause_when_unfocused, 2))
+        record->pause_when_unfocused = defaults.pause_when_unfocused;
     for (int i = 0; i < NUM_CONTROLS; i++) {
         if (!in_range(record->pad_keysyms[i], NUM_KEY_SYMBOLS))
             record->pad_keysyms[i] = defaults.pad_keysyms[i];

@@ -1,5 +1,6 @@
 // The player's persisted choices (control type, key and pad mapping, display
-// mode, water detail, music and effects volume, smooth motion, render scale) and
+// mode, window size, water detail, music and effects volume, smooth motion,
+// render scale, pausing when the window loses the focus) and
 // "options.txt", read at start-up and written at exit through one table of
 // keys.
 #pragma once
@@ -27,16 +28,22 @@ struct options_record {
     int32_t pad_keysyms[NUM_CONTROLS]; // key symbol of each control bit
     int32_t pad_sticks[NUM_CONTROLS];  // pad bit of each control bit
     int32_t fullscreen_enabled;
-    int32_t resolution;   // index into resolutions, or RESOLUTION_SCREEN_MODE
+    // The size the full screen draws at: an index into resolutions, or
+    // RESOLUTION_SCREEN_MODE.
+    int32_t resolution;
     int32_t water_detail; // 0 low, 1 medium, 2 high
-    // The window's size: with RESOLUTION_SCREEN_MODE the mode this asks for
-    // (0 x 0: the desktop's size), otherwise the classic mode's own size.
+    // With RESOLUTION_SCREEN_MODE the mode the full screen asks for (0 x 0:
+    // the desktop's own size), otherwise the classic mode's own size.
     int32_t mode_width, mode_height;
     int32_t music_volume, effects_volume; // 0 (silent) to MAX_VOLUME
     int32_t smooth_motion; // nonzero: frames drawn between the ticks as well
     // The share of the window's size the 3-D scene is drawn at, in percent
     // (RENDER_SCALE_PERCENTS), or RENDER_SCALE_AUTO.
     int32_t render_scale;
+    // The window's size in the desktop's units, as the player left it; 0 x 0
+    // (a file from before windows could be resized): the resolution's size.
+    int32_t window_width, window_height;
+    int32_t pause_when_unfocused; // nonzero: a game in play pauses when the window loses the focus
 };
 
 // The render scale that follows the frame rate; the fixed ones, largest first.
@@ -76,9 +83,10 @@ void options_set_defaults(options_record *record);
 // Replaces values no part of the game can use (a resolution outside 0..2
 // other than RESOLUTION_SCREEN_MODE, a control type or water detail outside
 // 0..2, a key symbol outside 0..322, a pad bit outside 0..13 other than
-// NO_PAD_BIT, a mode size below 0 or beyond 16384, a volume outside 0..10,
-// smooth motion other than 0 or 1, a render scale other than Auto, 100, 75
-// or 50) with their defaults, so a hand-edited file
+// NO_PAD_BIT, a mode or window size below 0 or beyond 16384, a volume
+// outside 0..10, smooth motion or pausing when unfocused other than 0 or 1,
+// a render scale other than Auto, 100, 75 or 50) with their defaults, so a
+// hand-edited file
 // cannot crash the game.
 void options_sanitize(options_record *record);
 // Binds control i to a key, or to a pad direction; any other control that had

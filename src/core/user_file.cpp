@@ -44,18 +44,23 @@ int make_folders(const std::string &path) {
 
 } // namespace
 
-std::string user_file_home_folder() {
-    const char *xdg = std::getenv("XDG_DATA_HOME");
-    if (absolute(xdg))
-        return std::string(xdg) + "/" + GAME_FOLDER;
+std::string user_file_home() {
     const char *home = std::getenv("HOME");
     if (!absolute(home)) {
         const passwd *account = getpwuid(getuid());
         home = account ? account->pw_dir : nullptr;
     }
-    if (!absolute(home))
+    return absolute(home) ? home : "";
+}
+
+std::string user_file_home_folder() {
+    const char *xdg = std::getenv("XDG_DATA_HOME");
+    if (absolute(xdg))
+        return std::string(xdg) + "/" + GAME_FOLDER;
+    const std::string home = user_file_home();
+    if (home.empty())
         return "";
-    return std::string(home) + "/.local/share/" + GAME_FOLDER;
+    return home + "/.local/share/" + GAME_FOLDER;
 }
 
 std::string user_file_path(const char *name) {

@@ -21,3 +21,6 @@ std::string user_file_path_to_write(const char *name);
 // the account's home folder), without creating it; empty when no home folder
 // is known.
 std::string user_file_home_folder();
+// The player's home folder ($HOME when it is an absolute path, else the
+// account's); empty when none is known.
+std::string user_file_home();

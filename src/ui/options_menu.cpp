@@ -49,11 +49,18 @@ constexpr const char *CONTROL_LABELS[NUM_CONTROLS] = {
     "Fire Up:", "Fire Down:", "Fire Left:", "Fire Right:"};
 
 int pending_fullscreen = 0;
-display_size pending_mode = {0, 0};
+// The size of each display mode: the full screen's resolution and the window's size.
+display_size pending_full = {0, 0};
+display_size pending_window = {0, 0};
 int pending_water_detail = 0;
 int pending_smooth_motion = 1;
 int pending_render_scale = 0; // index into RENDER_SCALE_CHOICES
+int pending_pause_when_unfocused = 1;
 menu_item *apply_item = nullptr;
+// The display as the menu found it: what the player did not change there
+// follows a change made meanwhile outside it (Alt+Enter, a window resized).
+int fullscreen_at_enter = 0;
+display_size full_at_enter = {0, 0}, window_at_enter = {0, 0};
 
 // The data pointer of each control row: its control bit.
 int control_index[NUM_CONTROLS] = {0, 1, 2, 3, 4, 5, 6, 7};
@@ -181,12 +188,14 @@ void next_water_detail(void *) {
     show_apply();
 }
 
-const char *smooth_motion_text(void *) {
-    return pending_smooth_motion ? "On" : "Off";
+// The on/off rows: each one's data is its pending value.
+const char *on_off_text(void *data) {
+    return *static_cast<int *>(data) ? "On" : "Off";
 }
 
-void toggle_smooth_motion(void *) {
-    pending_smooth_motion = pending_smooth_motion ? 0 : 1;
+void toggle_on_off(void *data) {
+    int *value = static_cast<int *>(data);
+    *value = *value ? 0 : 1;
     show_apply();
 }
 
@@ -214,29 +223,44 @@ int render_scale_choice(int32_t value) {
     return 0;
 }
 
+void adjust_on_off(int, void *data) {
+    toggle_on_off(data);
+}
+
+// The resolution row shows and changes the size of the display mode chosen
+// in the row below it.
+display_size *pending_size() {
+    return pending_fullscreen ? &pending_full : &pending_window;
+}
+
 const char *resolution_text(void *) {
     static char text[32];
-    std::snprintf(text, sizeof text, "%d x %d", pending_mode.width, pending_mode.height);
+    std::snprintf(text, sizeof text, "%d x %d", pending_size()->width, pending_size()->height);
     return text;
 }
 
 // Steps through the modes on offer, smallest first; taking the row wraps
-// from the largest to the smallest, Left and Right stop at either end.
+// from the largest to the smallest, Left and Right stop at either end. A
+// size not on offer (a window the player resized) steps to its neighbours.
 void step_resolution(int step, bool wrap) {
     const std::vector<display_size> &modes = display_modes();
     const int count = static_cast<int>(modes.size());
-    int at = -1;
-    for (int i = 0; i < count; i++)
-        if (modes[i] == pending_mode)
-            at = i;
-    if (at < 0) // not on offer: start from the smallest
-        at = step > 0 ? -1 : count;
-    int next = at + step;
+    display_size *size = pending_size();
+    int next = step > 0 ? count : -1;
+    if (step > 0) {
+        for (int i = count - 1; i >= 0; i--)
+            if (display_mode_before(*size, modes[i]))
+                next = i;
+    } else {
+        for (int i = 0; i < count; i++)
+            if (display_mode_before(modes[i], *size))
+                next = i;
+    }
     if (wrap)
         next = (next % count + count) % count;
     else if (next < 0 || next >= count)
         return;
-    pending_mode = modes[next];
+    *size = modes[next];
     show_apply();
 }
 
@@ -273,10 +297,6 @@ void adjust_display_mode(int, void *data) {
     toggle_display_mode(data);
 }
 
-void adjust_smooth_motion(int, void *data) {
-    toggle_smooth_motion(data);
-}
-
 void build_display(menu *options_menu) {
     menu *m = menu_add_submenu(options_menu, "Display", SUBMENU_SCALE, MENU_LAYOUT_CENTERED);
     m->on_enter = display_enter;
@@ -285,12 +305,16 @@ void build_display(menu *options_menu) {
     menu_set_adjust(menu_add_value_item(m, "Water Detail:", next_water_detail, nullptr,
                                         water_detail_text, nullptr),
                     adjust_water_detail);
-    menu_set_adjust(menu_add_value_item(m, "Smooth Motion", toggle_smooth_motion, nullptr,
-                                        smooth_motion_text, nullptr),
-                    adjust_smooth_motion);
+    menu_set_adjust(menu_add_value_item(m, "Smooth Motion:", toggle_on_off, &pending_smooth_motion,
+                                        on_off_text, &pending_smooth_motion),
+                    adjust_on_off);
     menu_set_adjust(menu_add_value_item(m, "Render Scale:", next_render_scale, nullptr,
                                         render_scale_text, nullptr),
                     adjust_render_scale);
+    menu_set_adjust(menu_add_value_item(m, "Pause When Unfocused:", toggle_on_off,
+                                        &pending_pause_when_unfocused, on_off_text,
+                                        &pending_pause_when_unfocused),
+                    adjust_on_off);
     menu_add_separator(m);
     menu_set_adjust(menu_add_value_item(m, "Display Resolution:", next_resolution, nullptr,
                                         resolution_text, nullptr),
@@ -337,8 +361,8 @@ void build_sound(menu *options_menu) {
     menu_add_label(m, "Sound Options");
     menu_add_separator(m);
     for (const auto &row :
-         {std::pair<const char *, int32_t *>{"Music Volume", &options.music_volume},
-          {"Effects Volume", &options.effects_volume}})
+         {std::pair<const char *, int32_t *>{"Music Volume:", &options.music_volume},
+          {"Effects Volume:", &options.effects_volume}})
         menu_set_adjust(
             menu_add_value_item(m, row.first, next_volume, row.second, volume_text, row.second),
             adjust_volume);
@@ -392,8 +416,10 @@ void display_enter(menu *m) {
     pending_water_detail = options.water_detail;
     pending_smooth_motion = options.smooth_motion;
     pending_render_scale = render_scale_choice(options.render_scale);
-    pending_fullscreen = options.fullscreen_enabled;
-    pending_mode = display_size_of(&options);
+    pending_pause_when_unfocused = options.pause_when_unfocused;
+    pending_fullscreen = fullscreen_at_enter = options.fullscreen_enabled;
+    pending_full = full_at_enter = display_size_of(&options);
+    pending_window = window_at_enter = display_window_size(&options);
     apply_item = nullptr;
     for (menu_item *mi : m->items)
         if (mi->text && std::strcmp(mi->text, APPLY_TEXT) == 0) {
@@ -407,21 +433,40 @@ void display_enter(menu *m) {
 void apply_changes() {
     options.smooth_motion = pending_smooth_motion;
     options.render_scale = RENDER_SCALE_CHOICES[pending_render_scale];
+    options.pause_when_unfocused = pending_pause_when_unfocused;
+    const display_size full_now = display_size_of(&options);
+    const display_size window_now = display_window_size(&options);
+    if (pending_fullscreen == fullscreen_at_enter)
+        pending_fullscreen = options.fullscreen_enabled;
+    if (pending_full == full_at_enter)
+        pending_full = full_now;
+    if (pending_window == window_at_enter)
+        pending_window = window_now;
+    const bool full_changed = pending_full != full_now;
+    const bool window_changed = pending_window != window_now;
+    // The size of the mode not shown is kept for when it is.
+    if (full_changed)
+        display_choose(&options, pending_full);
+    if (window_changed) {
+        options.window_width = pending_window.width;
+        options.window_height = pending_window.height;
+    }
     if (pending_fullscreen != options.fullscreen_enabled ||
-        pending_mode != display_size_of(&options)) {
+        (pending_fullscreen ? full_changed : window_changed)) {
         options.fullscreen_enabled = pending_fullscreen;
-        display_choose(&options, pending_mode);
         // The new display builds the water again, at the detail chosen with it.
         options.water_detail = pending_water_detail;
         change_display_mode();
-        // The display may have opened at another size than asked (a full
-        // screen of a size the screen cannot take opens at the desktop's).
-        pending_mode = display_size_of(&options);
+        // A window may have opened smaller than asked (to fit on the desktop).
+        pending_window = display_window_size(&options);
     } else if (pending_water_detail != options.water_detail) {
         options.water_detail = pending_water_detail;
         water_release();
         water_init();
     }
+    fullscreen_at_enter = pending_fullscreen;
+    full_at_enter = pending_full;
+    window_at_enter = pending_window;
     if (apply_item) {
         apply_item->enabled = 0;
         // A hidden row cannot stay selected: Return would activate a row the

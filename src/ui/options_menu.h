@@ -18,5 +18,6 @@ void display_enter(menu *m);
 // Applies the pending display values and hides "Apply Changes".
 void apply_changes();
 
-// The name of an SDL key symbol as the menus show it; "" for codes without one.
+// The name of a key symbol (the game's, as options.txt keeps them) as the
+// menus show it; "" for codes without one.
 const char *options_menu_key_name(int code);

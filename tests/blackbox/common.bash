@@ -69,6 +69,22 @@ eventually() {
   return 1
 }
 
+# A key as a player presses it: down, a real hold, up, then a moment for
+# the game. (Scripts that need other holds define their own.)
+press() { xdotool keydown "$1"; sleep 0.08; xdotool keyup "$1"; sleep 0.4; }
+# Bright pixels in a rectangle of the window $w: "count mean-x mean-y" (needs winpixels).
+look() { "$pixels" "$w" "$@" || fail "cannot read the window"; }
+
+# The head-up display of a game in a window $w of the given width: the
+# score's digits at its left edge, the wave time at its right edge.
+hud_in_corners() {
+  local width=$1 n x
+  read -r n x _ < <(look 0 0 240 60 200)
+  [ "$n" -gt 100 ] && [ "$x" -lt 120 ] || fail "the score is not at the left edge ($n pixels at x $x)"
+  read -r n x _ < <(look $((width - 240)) 0 240 60 200)
+  [ "$n" -gt 50 ] && [ "$x" -gt $((width - 120)) ] || fail "no wave time at the right edge ($n pixels at x $x)"
+}
+
 # Starts the game in the background from the scratch folder; sets game_pid.
 # Sound goes to OpenAL Soft's null back end unless game_audio names another.
 start_game() {

@@ -3,7 +3,7 @@
 # X display: the main menu appears, Return on "Play" starts a game, Escape
 # pauses it, "CONTINUE" resumes, "END GAME" returns to the menu with the music
 # fading out, "Credits" opens and any key leaves, "Options" changes the
-# resolution (to 1024 x 768, the screen's own mode) and the window
+# window's size (to 1024 x 768, the screen's own mode) and the window
 # really changes size, and "Quit" ends with status 0
 # after writing options.txt and highscores.txt. What is on screen is read from
 # window captures; what is heard from OpenAL Soft's wave back end.
@@ -76,9 +76,9 @@ press Down   # Display
 press Return # Display: Water Detail selected
 press Down   # Smooth Motion
 press Down   # Render Scale
+press Down   # Pause When Unfocused
 press Down   # Display Resolution
-press Return # 1024 x 768: a game started in a window offers the screen's
-             # real modes (this one's only) beside 640 x 480 and 800 x 600
+press Return # 1024 x 768
 press Down   # Display mode
 press Down   # Apply Changes
 press Return
@@ -99,7 +99,8 @@ wait_for_exit
 [ "$status" = 0 ] || { cat "$scratch/stderr" >&2; fail "exit status $status"; }
 
 options=$scratch/data/options.txt
-grep -qx 'resolution 2' "$options" || fail "options.txt does not hold the new resolution"
+grep -qx 'window-width 1024' "$options" || fail "options.txt does not hold the window's new width"
+grep -qx 'window-height 768' "$options" || fail "options.txt does not hold the window's new height"
 grep -qx 'fullscreen-enabled 0' "$options" || fail "options.txt lost the windowed mode"
 [ "$(head -n 1 "$scratch/data/highscores.txt")" = "KEL 2 3 100000" ] || fail "highscores.txt not written"
 [ "$(wc -l < "$scratch/data/highscores.txt")" = 10 ] || fail "highscores.txt does not hold ten lines"

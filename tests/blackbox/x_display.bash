@@ -3,10 +3,12 @@
 # and, once the game runs, game_pid.
 game_pid=
 xvfb_pid=
+wm_pid=
 
 # At exit: the game and the X server stop, the scratch folder goes.
 x_display_cleanup() {
   [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null
     wait "$xvfb_pid" 2>/dev/null
@@ -38,6 +40,22 @@ use_private_display() {
   export DISPLAY=":$number"
 }
 
+# Starts openbox on the display, as a player has a window manager: it frames
+# windows, lets them be resized and gives the focus. A window mapped while it
+# is still starting may never be mapped (and SDL waits for that), so this
+# returns once it runs.
+start_window_manager() {
+  command -v openbox >/dev/null || fail "needs openbox"
+  openbox >/dev/null 2>&1 &
+  wm_pid=$!
+  local _
+  for _ in $(seq 150); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  fail "openbox did not start"
+}
+
 # Waits up to 30 s for the window named Kelvaris; prints its id.
 wait_for_window() {
   local w
@@ -60,6 +78,15 @@ wait_for_exit() {
   wait "$game_pid"
   status=$?
   game_pid=
+}
+
+# Starts the game, waits for its window (w), moves the pointer off it (so
+# that it picks no menu row) and gives it the focus.
+start_focused_game() {
+  start_game "$@"
+  w=$(wait_for_window) || { cat "$scratch/stderr" >&2; fail "no window"; }
+  xdotool mousemove 0 0
+  xdotool windowfocus --sync "$w" || fail "cannot focus the window"
 }
 
 # Asks the game to quit, as closing its window does, and expects it to end

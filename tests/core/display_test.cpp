@@ -140,3 +140,64 @@ TEST(Display, PointerOnTheCentredVirtualScreen) {
         EXPECT_NEAR(display_units_height(), c.units_height, 0.01);
     }
 }
+
+// A picture drawn at one size and scaled onto a display of another keeps
+// its shape: bars beside a narrower one, above and below a wider one.
+TEST(Display, LetterboxKeepsTheShape) {
+    struct {
+        display_size content, area;
+        display_rect expected;
+    } cases[] = {
+        {{800, 600}, {1920, 1080}, {240, 0, 1440, 1080}},
+        {{1280, 720}, {1920, 1080}, {0, 0, 1920, 1080}},
+        {{1920, 1080}, {1024, 768}, {0, 96, 1024, 576}},
+        {{1024, 768}, {1024, 768}, {0, 0, 1024, 768}},
+        {{640, 480}, {1280, 1024}, {0, 32, 1280, 960}},
+        {{1366, 768}, {1920, 1080}, {0, 0, 1920, 1079}},
+    };
+    for (const auto &c : cases) {
+        const display_rect r = display_letterbox(c.content, c.area);
+        EXPECT_EQ(std::vector<int>({r.x, r.y, r.width, r.height}),
+                  std::vector<int>({c.expected.x, c.expected.y, c.expected.width, c.expected.height}))
+            << c.content.width << "x" << c.content.height << " on " << c.area.width << "x"
+            << c.area.height;
+    }
+}
+
+// A window never opens larger than the work area can show with its frame.
+TEST(Display, AWindowFitsTheWorkAreaWithItsFrame) {
+    const display_size minimum = {320, 240};
+    struct {
+        const char *what;
+        display_size wanted, area;
+        display_borders borders;
+        display_size expected;
+    } cases[] = {
+        {"the desktop's size under a title bar", {1920, 1080}, {1920, 1080}, {21, 1, 1, 1}, {1918, 1058}},
+        {"a work area less a panel", {1920, 1080}, {1920, 1040}, {21, 1, 1, 1}, {1918, 1018}},
+        {"a window that fits stays", {1280, 720}, {1920, 1040}, {21, 1, 1, 1}, {1280, 720}},
+        {"too tall only", {1000, 1100}, {1920, 1080}, {0, 0, 0, 0}, {1000, 1080}},
+        {"never below the smallest", {1280, 720}, {300, 200}, {21, 1, 1, 1}, {320, 240}},
+        {"no desktop known (headless)", {1280, 720}, {0, 0}, {0, 0, 0, 0}, {1280, 720}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(display_fit_window(c.wanted, c.area, c.borders, minimum), c.expected) << c.what;
+}
+
+// The window's size: the one the options keep; from a file that has none,
+// its resolution's, and for a new player's full screen at the desktop's
+// own size, 1024 x 768.
+TEST(Display, TheSizeTheWindowOpensAt) {
+    screen_guard guard;
+    display_set_screen(WIDE_SCREEN, {1920, 1080});
+    options_record r = asking_for(0, 0, 0);
+    EXPECT_EQ(display_window_size(&r), (display_size{640, 480}));
+    r = asking_for(-1, 1280, 720);
+    EXPECT_EQ(display_window_size(&r), (display_size{1280, 720}));
+    r = asking_for(-1, 0, 0);
+    EXPECT_EQ(display_window_size(&r), (display_size{1024, 768}));
+    r.window_width = 1200;
+    r.window_height = 900;
+    EXPECT_EQ(display_window_size(&r), (display_size{1200, 900}));
+    EXPECT_EQ(display_size_of(&r), (display_size{1920, 1080})) << "the full screen's own size stays";
+}

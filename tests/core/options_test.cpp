@@ -1,5 +1,6 @@
 #include "core/options.h"
 
+#include "core/display.h"
 #include "test_support.h"
 
 #include <cstring>
@@ -15,7 +16,7 @@ options_record marked_record() {
     options_record record{};
     record.control_type = record.fullscreen_enabled = record.resolution = record.water_detail =
         record.mode_width = record.mode_height = record.music_volume = record.effects_volume =
-            UNTOUCHED;
+            record.window_width = record.window_height = record.pause_when_unfocused = UNTOUCHED;
     for (int i = 0; i < 8; i++)
         record.pad_keysyms[i] = record.pad_sticks[i] = UNTOUCHED;
     return record;
@@ -109,7 +110,8 @@ TEST(Options, DefaultsWriteInKeyTableOrder) {
               "pad-sticks-4 9\npad-sticks-5 8\npad-sticks-6 7\npad-sticks-7 6\n"
               "fullscreen-enabled 1\nresolution -1\nwater-detail 2\n"
               "mode-width 0\nmode-height 0\nmusic-volume 10\neffects-volume 10\n"
-              "smooth-motion 1\nrender-scale 0\n");
+              "smooth-motion 1\nrender-scale 0\nwindow-width 0\nwindow-height 0\n"
+              "pause-when-unfocused 1\n");
 }
 
 TEST(Options, WrittenFileReadsBackExactly) {
@@ -127,6 +129,9 @@ TEST(Options, WrittenFileReadsBackExactly) {
     record.music_volume = 4;
     record.effects_volume = 0;
     record.render_scale = 50;
+    record.window_width = 1200;
+    record.window_height = 900;
+    record.pause_when_unfocused = 0;
     scratch_dir dir;
     ASSERT_EQ(options_write(&record, dir.file("options.txt").c_str()), "");
     options_record back{};
@@ -156,6 +161,9 @@ TEST(Options, SanitizeReplacesOnlyUnusableValues) {
     record.music_volume = 11;
     record.effects_volume = -1;
     record.render_scale = 60; // between the scales on offer
+    record.window_width = 1200;
+    record.window_height = -900;
+    record.pause_when_unfocused = 2;
     options_sanitize(&record);
     EXPECT_EQ(record.control_type, 1);
     EXPECT_EQ(record.resolution, -1); // the default: the desktop's size
@@ -172,6 +180,10 @@ TEST(Options, SanitizeReplacesOnlyUnusableValues) {
     EXPECT_EQ(record.music_volume, 10);
     EXPECT_EQ(record.effects_volume, 10);
     EXPECT_EQ(record.render_scale, 0); // Auto
+    // A broken window size: the resolution's size, as in a file without one.
+    EXPECT_EQ(record.window_width, 0);
+    EXPECT_EQ(record.window_height, 0);
+    EXPECT_EQ(record.pause_when_unfocused, 1);
 
     // What a player can choose stays as it is.
     options_record kept{};
@@ -182,6 +194,9 @@ TEST(Options, SanitizeReplacesOnlyUnusableValues) {
     kept.effects_volume = 10;
     kept.water_detail = 2;
     kept.render_scale = 50;
+    kept.window_width = 16384;
+    kept.window_height = 240;
+    kept.pause_when_unfocused = 0;
     options_sanitize(&kept);
     EXPECT_EQ(kept.resolution, -1);
     EXPECT_EQ(kept.mode_width, 16384);
@@ -189,6 +204,9 @@ TEST(Options, SanitizeReplacesOnlyUnusableValues) {
     EXPECT_EQ(kept.music_volume, 0);
     EXPECT_EQ(kept.effects_volume, 10);
     EXPECT_EQ(kept.render_scale, 50);
+    EXPECT_EQ(kept.window_width, 16384);
+    EXPECT_EQ(kept.window_height, 240);
+    EXPECT_EQ(kept.pause_when_unfocused, 0);
 }
 
 namespace {
@@ -298,4 +316,37 @@ TEST(OptionsLoad, EachKeyAndPadDirectionEndsOnOneControl) {
         EXPECT_EQ(got.keys, c.keys);
         EXPECT_EQ(got.sticks, c.sticks);
     }
+}
+
+// Files as the game wrote them before it ran on SDL 2 (its key numbers
+// are SDL 1.2's key symbols): the same key bindings and display choices.
+TEST(OptionsLoad, AFileWrittenBeforeSdl2KeepsItsKeysAndDisplay) {
+    struct screen_guard {
+        ~screen_guard() { display_set_screen({}, {0, 0}); }
+    } guard;
+    display_set_screen({{1920, 1080}, {1280, 720}, {1024, 768}, {800, 600}}, {1920, 1080});
+
+    options_record window = marked_record();
+    options_load(&window, fixture_path("options/before-sdl2-window.txt").c_str());
+    EXPECT_EQ(window.control_type, 0);
+    // Keypad 8, 5, 4 and 6 to move, F1, right shift, Insert and Delete to fire.
+    EXPECT_EQ(controls_of(window).keys,
+              (std::vector<int32_t>{264, 261, 260, 262, 282, 303, 277, 127}));
+    EXPECT_EQ(controls_of(window).sticks, (std::vector<int32_t>{1, 0, 3, 2, 7, 6, 9, 8}));
+    EXPECT_EQ(window.fullscreen_enabled, 0);
+    EXPECT_EQ(display_window_size(&window), (display_size{1024, 768}));
+    EXPECT_EQ(window.water_detail, 1);
+    EXPECT_EQ(window.music_volume, 6);
+    EXPECT_EQ(window.effects_volume, 3);
+    EXPECT_EQ(window.smooth_motion, 0);
+    EXPECT_EQ(window.pause_when_unfocused, 1);
+
+    options_record full = marked_record();
+    options_load(&full, fixture_path("options/before-sdl2-full-screen.txt").c_str());
+    EXPECT_EQ(full.control_type, 1);
+    EXPECT_EQ(controls_of(full).keys, DEFAULT_KEYS);
+    EXPECT_EQ(controls_of(full).sticks, DEFAULT_STICKS);
+    EXPECT_EQ(full.fullscreen_enabled, 1);
+    EXPECT_EQ(display_size_of(&full), (display_size{1280, 720}));
+    EXPECT_EQ(full.smooth_motion, 1);
 }

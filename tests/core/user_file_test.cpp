@@ -16,28 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Sets or clears an environment variable for the lifetime of the object.
-struct scoped_env {
-    std::string name;
-    bool had;
-    std::string before;
-    scoped_env(const char *n, const char *value) : name(n) {
-        const char *old = std::getenv(n);
-        had = old != nullptr;
-        before = old ? old : "";
-        if (value)
-            setenv(n, value, 1);
-        else
-            unsetenv(n);
-    }
-    ~scoped_env() {
-        if (had)
-            setenv(name.c_str(), before.c_str(), 1);
-        else
-            unsetenv(name.c_str());
-    }
-};
-
 // A scratch folder with an installed tree (prefix/bin, prefix/share/kelvaris),
 // a checkout (checkout/data) and a home folder.
 struct user_file_fixture : ::testing::Test {

@@ -15,7 +15,6 @@
 #include "ui/highscores_entry.h"
 #include "app/state_switches.h"
 
-#include <SDL/SDL.h>
 
 TEST(GameController, NewGameStartsInGetReadyWithTheCameraHigh) {
     new_game();

@@ -9,7 +9,6 @@
 #include "simulation/game/in_game.h"
 #include "test_support.h"
 
-#include <SDL/SDL.h>
 
 #include <filesystem>
 

@@ -14,7 +14,6 @@
 #include "game_flow_support.h"
 
 #include <AL/al.h>
-#include <SDL/SDL.h>
 
 namespace {
 

@@ -16,7 +16,6 @@
 #include "play_support.h"
 #include "test_support.h"
 
-#include <SDL/SDL.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

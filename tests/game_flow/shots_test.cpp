@@ -10,7 +10,6 @@
 #include "play_support.h"
 #include "test_support.h"
 
-#include <SDL/SDL.h>
 #include <cmath>
 #include <cstdio>
 #include <cstring>

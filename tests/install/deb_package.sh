@@ -22,10 +22,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 field Description | head -n 1 | grep -q 'arena shooter' || fail "Description: $(field Description)"
 depends=$(field Depends)
 for lib in libc6 libstdc++6 libglew2.2 libopenal1 libpng16-16 libvorbisfile3 libgl1 libglu1-mesa \
-    libgl1-mesa-dri; do
+    libgl1-mesa-dri libsdl2-2.0-0; do
   echo "$depends" | tr ',|' '\n\n' | awk '{print $1}' | grep -qxF "$lib" || fail "Depends lacks $lib: $depends"
 done
-echo "$depends" | grep -qE 'libsdl1\.2' || fail "Depends lacks SDL 1.2: $depends"
+if echo "$depends" | grep -qE 'libsdl1\.2'; then fail "Depends names SDL 1.2: $depends"; fi
 
 # The contents: every file of an installation, nothing under another prefix,
 # owned by root.

@@ -24,7 +24,6 @@
 #include "pilot.h"
 #include "app/state_switches.h"
 
-#include <SDL/SDL.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

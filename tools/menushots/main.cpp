@@ -17,7 +17,6 @@
 #include "ui/menu.h"
 #include "app/state_switches.h"
 
-#include <SDL/SDL.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -4,7 +4,7 @@
 # What the game needs to build and run.
 BUILD_PACKAGES=(
   g++ cmake make pkg-config
-  libsdl1.2-compat-dev libgl-dev libglu1-mesa-dev libglew-dev
+  libsdl2-dev libgl-dev libglu1-mesa-dev libglew-dev
   libopenal-dev libpng-dev libvorbis-dev zlib1g-dev
   libfreetype-dev
 )

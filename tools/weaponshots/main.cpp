@@ -16,7 +16,6 @@
 #include "simulation/entities/ship.h"
 #include "simulation/game/in_game.h"
 
-#include <SDL/SDL.h>
 #include <cstdio>
 #include <string>
 

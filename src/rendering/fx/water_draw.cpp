@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "rendering/fx/water_sheet.h"
 #include "rendering/fx/water_sheet_pixels.h"
+#include "rendering/gfx/display_draw.h"
 #include "rendering/gfx/frame_parts.h"
 #include "rendering/gfx/render_scale.h"
 #include "rendering/gfx/gl_util.h"
@@ -400,7 +401,7 @@ void make_target() {
                                   target_texture, 0);
         glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT,
                                      GL_RENDERBUFFER_EXT, depth_buffer);
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        display_bind_screen_framebuffer();
     }
 }
 

@@ -4,10 +4,12 @@
 
 #include "core/display.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 #include <GL/glu.h>
 
 namespace {
+
+GLuint screen_framebuffer = 0;
 
 void push_ortho(double left, double right, double bottom, double top) {
     glMatrixMode(GL_PROJECTION);
@@ -45,4 +47,12 @@ void display_pop_virtual_screen() {
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+}
+
+void display_set_screen_framebuffer(unsigned framebuffer) {
+    screen_framebuffer = framebuffer;
+}
+
+void display_bind_screen_framebuffer() {
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, screen_framebuffer);
 }

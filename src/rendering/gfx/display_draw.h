@@ -17,3 +17,10 @@ void display_push_virtual_screen();
 void display_push_window_screen();
 // Pops what either push left; leaves the modelview matrix selected.
 void display_pop_virtual_screen();
+
+// The framebuffer the frame is drawn into: 0, the window's own, unless the
+// platform draws a full screen at another size than the display's into a
+// framebuffer of its own and scales it onto the display at the swap.
+void display_set_screen_framebuffer(unsigned framebuffer);
+// Binds it again after drawing into a framebuffer object of one's own.
+void display_bind_screen_framebuffer();

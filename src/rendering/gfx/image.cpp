@@ -138,30 +138,61 @@ namespace {
 // Everything that needs cleaning up when libpng jumps out with an error.
 struct png_writer {
     FILE *file = nullptr;
+    bool owns_file = true;
     png_structp png = nullptr;
     png_infop info = nullptr;
 
     ~png_writer() {
         if (png)
             png_destroy_write_struct(&png, info ? &info : nullptr);
-        if (file)
+        if (file && owns_file)
             std::fclose(file);
     }
 };
 
-bool write_png(png_writer *writer, const image *img) {
+bool write_png(png_writer *writer, const image *img, bool opaque) {
     if (setjmp(png_jmpbuf(writer->png)))
         return false;
     png_init_io(writer->png, writer->file);
-    png_set_IHDR(writer->png, writer->info, img->width, img->height, 8, PNG_COLOR_TYPE_RGBA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(writer->png, writer->info, img->width, img->height, 8,
+                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (opaque) {
+        // A picture of the screen is written while the game plays on: the
+        // quickest compression, for somewhat more bytes than the default.
+        png_set_compression_level(writer->png, 1);
+        png_set_filter(writer->png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    }
     png_write_info(writer->png, writer->info);
-    // The pixel words already hold R, G, B, A in memory order.
+    // The pixel words already hold R, G, B, A in memory order; an opaque
+    // picture leaves each A out.
+    if (opaque)
+        png_set_filler(writer->png, 0, PNG_FILLER_AFTER);
     for (int y = 0; y < img->height; y++)
         png_write_row(writer->png,
                       reinterpret_cast<png_bytep>(&img->bits[static_cast<size_t>(y) * img->width]));
     png_write_end(writer->png, nullptr);
     return true;
+}
+
+// A failed write is the caller's to report, in its own words: libpng says
+// nothing, and the system's error stays as the failure left it.
+[[noreturn]] void quiet_write_error(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+void quiet_warning(png_structp, png_const_charp) {}
+
+// Writes into writer's file, which the caller has opened.
+int write_png_file(png_writer *writer, const image *img, bool opaque) {
+    writer->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_write_error,
+                                          quiet_warning);
+    if (!writer->png)
+        return 0;
+    writer->info = png_create_info_struct(writer->png);
+    if (!writer->info)
+        return 0;
+    return write_png(writer, img, opaque) && std::fflush(writer->file) == 0 ? 1 : 0;
 }
 
 } // namespace
@@ -171,11 +202,12 @@ int image_write_png(const image *img, const char *path) {
     writer.file = std::fopen(path, "wb");
     if (!writer.file)
         return 0;
-    writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!writer.png)
-        return 0;
-    writer.info = png_create_info_struct(writer.png);
-    if (!writer.info)
-        return 0;
-    return write_png(&writer, img) && std::fflush(writer.file) == 0 ? 1 : 0;
+    return write_png_file(&writer, img, false);
+}
+
+int image_write_png_opaque(const image *img, FILE *file) {
+    png_writer writer;
+    writer.file = file;
+    writer.owns_file = false;
+    return write_png_file(&writer, img, true);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 struct image {
@@ -24,3 +25,7 @@ void image_free(image *img);
 // Encodes an image as an 8-bit RGBA PNG file, for tools that save what the
 // game drew; 1 on success, 0 when the file cannot be written.
 int image_write_png(const image *img, const char *path);
+// Encodes an image as an 8-bit RGB PNG (every pixel's alpha left out) into a
+// file the caller has opened and closes, quickly rather than small, for
+// pictures of the screen; 1 on success (all of it handed to the system).
+int image_write_png_opaque(const image *img, FILE *file);

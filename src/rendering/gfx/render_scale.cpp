@@ -18,6 +18,7 @@
 
 #include "core/display.h"
 #include "core/settings.h"
+#include "rendering/gfx/display_draw.h"
 #include "rendering/gfx/shader.h"
 
 #include <GL/glew.h>
@@ -132,7 +133,7 @@ bool make_framebuffer() {
                                  depth_stencil);
     const bool complete =
         glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT;
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    display_bind_screen_framebuffer();
     if (!complete) {
         glDeleteFramebuffersEXT(1, &framebuffer);
         glDeleteRenderbuffersEXT(1, &depth_stencil);
@@ -279,7 +280,7 @@ void render_scale_scene_done() {
     scene_pending = false;
     if (drawing_into == target_kind::FRAMEBUFFER) {
         set_origin(false);
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        display_bind_screen_framebuffer();
     } else {
         glBindTexture(GL_TEXTURE_2D, texture);
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, scene_width, scene_height);
@@ -294,11 +295,13 @@ void render_scale_frame_end() {
     render_scale_scene_done();
 }
 
+// The window is the screen's framebuffer: the window's own, or the one a
+// full screen at another size than the display's is drawn into.
 void render_scale_bind_scene() {
     if (drawing_into == target_kind::FRAMEBUFFER)
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
     else if (GLEW_EXT_framebuffer_object)
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        display_bind_screen_framebuffer();
     set_origin(drawing_into == target_kind::FRAMEBUFFER && flips_like_window);
     glViewport(0, 0, render_scale_scene_width(), render_scale_scene_height());
 }

@@ -184,8 +184,9 @@ TEST_F(PadFixture, MenusBindingFlyingAndFiringWithBothSticks) {
     // window is rebuilt around the new mode and the pad goes on working.
     ASSERT_TRUE(menu_step(FULL, "Display"));
     ASSERT_TRUE(take_row([] { return std::string(selected_text()) == "Water Detail:"; }));
-    ASSERT_TRUE(menu_step(FULL, "Smooth Motion"));
+    ASSERT_TRUE(menu_step(FULL, "Smooth Motion:"));
     ASSERT_TRUE(menu_step(FULL, "Render Scale:"));
+    ASSERT_TRUE(menu_step(FULL, "Pause When Unfocused:"));
     ASSERT_TRUE(menu_step(FULL, "Display Resolution:"));
     menu *display = menu_innermost(main_menu);
     const std::string mode_before = menu_item_display_text(display->selected);

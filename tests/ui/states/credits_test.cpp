@@ -8,7 +8,6 @@
 #include "ui/credits.h"
 #include "ui/front_end.h"
 
-#include <SDL/SDL.h>
 
 TEST(Credits, FourRowsWithTheirRoles) {
     ASSERT_EQ(credits_row_count(), 4);

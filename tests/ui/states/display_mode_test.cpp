@@ -18,7 +18,7 @@
 #include "ui/menu.h"
 
 #include <GL/glew.h>
-#include <SDL/SDL.h>
+#include <SDL.h>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -144,13 +144,15 @@ TEST(DisplayMode, AResolutionChangeRebuildsEverythingAndDrawsTheSameScene) {
     lose_bubble_buffers();
 
     choose_resolution("1024 x 768");
-    EXPECT_EQ(options.resolution, 2);
+    EXPECT_EQ(display_window_size(&options), (display_size{1024, 768}));
     EXPECT_EQ(screen_width, 1024);
     EXPECT_EQ(screen_height, 768);
-    const SDL_Surface *surface = SDL_GetVideoSurface();
-    ASSERT_NE(surface, nullptr);
-    EXPECT_EQ(surface->w, 1024);
-    EXPECT_EQ(surface->h, 768);
+    SDL_Window *window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 1024);

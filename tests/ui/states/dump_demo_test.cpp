@@ -23,7 +23,6 @@
 #include "util/dump_section.h"
 #include "app/state_switches.h"
 
-#include <SDL/SDL.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

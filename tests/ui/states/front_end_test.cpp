@@ -15,7 +15,6 @@
 #include "ui/menu.h"
 #include "app/state_switches.h"
 
-#include <SDL/SDL.h>
 
 namespace {
 
@@ -256,6 +255,38 @@ TEST(PauseMenu, QuitEndsTheLoop) {
     EXPECT_EQ(running, 0);
     running = 1;
     enter_main_menu();
+}
+
+// Another window takes the focus: a game in play pauses under the pause
+// menu, with the row it remembers, and a held mouse button no longer fires;
+// with "Pause When Unfocused: Off", or in a menu, nothing changes.
+TEST(PauseMenu, LosingTheFocusPausesAGameInPlay) {
+    start_game();
+    driver_run_ticks(10);
+    driver_mouse_button(1, 400, 300);
+    driver_run_ticks(1);
+    ASSERT_TRUE(control_bits & MOUSE_FIRE);
+    driver_focus_lost();
+    driver_run_ticks(1);
+    EXPECT_EQ(current_state, &pause_state);
+    EXPECT_FALSE(control_bits & MOUSE_FIRE);
+    const int tics = gc.tics;
+    driver_run_ticks(5);
+    EXPECT_EQ(gc.tics, tics);
+    driver_mouse_button(0, 400, 300);
+    ASSERT_TRUE(activate_row(pause_menu, "CONTINUE"));
+    ASSERT_EQ(current_state, &game_state);
+
+    options.pause_when_unfocused = 0;
+    driver_focus_lost();
+    driver_run_ticks(1);
+    EXPECT_EQ(current_state, &game_state);
+    options.pause_when_unfocused = 1;
+
+    enter_main_menu();
+    driver_focus_lost();
+    driver_run_ticks(1);
+    EXPECT_EQ(current_state, &main_menu_state);
 }
 
 TEST(Demo, AKeyDuringTheFirstTickReturnsBeforeAnythingIsDrawn) {

@@ -11,7 +11,6 @@
 #include "core/highscores.h"
 #include "ui/highscores_entry.h"
 
-#include <SDL/SDL.h>
 #include <cstring>
 
 namespace {

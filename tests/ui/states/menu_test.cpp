@@ -8,7 +8,6 @@
 #include "rendering/text/font_render.h"
 #include "ui/menu.h"
 
-#include <SDL/SDL.h>
 
 #include <vector>
 

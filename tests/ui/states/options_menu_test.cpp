@@ -14,7 +14,6 @@
 #include "ui/options_menu.h"
 
 #include <AL/al.h>
-#include <SDL/SDL.h>
 #include <algorithm>
 
 namespace {
@@ -111,13 +110,13 @@ TEST_F(OptionsMenu, TheTreeUnderBothMenus) {
                       "Fire Up:", "Fire Down:", "Fire Left:", "Fire Right:", "", "Go Back"}));
         EXPECT_EQ(row_texts(item_named(m, "Display")->submenu),
                   (std::vector<std::string>{"Display Options", "", "Water Detail:",
-                                            "Smooth Motion", "Render Scale:", "",
-                                            "Display Resolution:",
+                                            "Smooth Motion:", "Render Scale:",
+                                            "Pause When Unfocused:", "", "Display Resolution:",
                                             "Display mode:", "",
                                             "Apply Changes", "", "Go Back"}));
         EXPECT_EQ(row_texts(item_named(m, "Sound")->submenu),
-                  (std::vector<std::string>{"Sound Options", "", "Music Volume", "Effects Volume",
-                                            "", "Go Back"}));
+                  (std::vector<std::string>{"Sound Options", "", "Music Volume:",
+                                            "Effects Volume:", "", "Go Back"}));
         EXPECT_FLOAT_EQ(item_named(m, "Controls")->submenu->scale, 0.8f);
     }
     // One copy each.
@@ -126,12 +125,13 @@ TEST_F(OptionsMenu, TheTreeUnderBothMenus) {
 }
 
 // The screen's own modes as SDL might list them on a wide desktop, offered
-// beside the classic three for the length of a test.
+// beside the classic three for the length of a test. The one wide mode a
+// window takes in these tests, 960 x 540, fits the test's X screen.
 struct wide_screen_modes {
     std::vector<display_size> before = display_modes();
     display_size desktop = display_desktop_size();
     wide_screen_modes() {
-        display_set_screen({{1920, 1080}, {1280, 720}, {800, 600}, {320, 200}}, {1920, 1080});
+        display_set_screen({{1920, 1080}, {960, 540}, {800, 600}, {320, 200}}, {1920, 1080});
     }
     ~wide_screen_modes() { display_set_screen(before, desktop); }
 };
@@ -145,7 +145,7 @@ TEST_F(OptionsMenu, ApplyChangesAppearsAfterAChangeAndGoesAfterANoOpCycle) {
     EXPECT_EQ(value_of(display, "Display mode:"), "Windowed");
 
     ASSERT_TRUE(select_row(main_menu, "Display Resolution:"));
-    const char *cycle[] = {"1024 x 768", "1280 x 720", "1920 x 1080", "640 x 480", "800 x 600"};
+    const char *cycle[] = {"960 x 540", "1024 x 768", "1920 x 1080", "640 x 480", "800 x 600"};
     for (const char *expected : cycle) {
         tap(KEY_RETURN);
         EXPECT_EQ(value_of(display, "Display Resolution:"), expected);
@@ -154,6 +154,7 @@ TEST_F(OptionsMenu, ApplyChangesAppearsAfterAChangeAndGoesAfterANoOpCycle) {
     ASSERT_TRUE(activate_row(main_menu, "Apply Changes"));
     EXPECT_EQ(apply->enabled, 0);
     EXPECT_EQ(options.resolution, 1);
+    EXPECT_EQ(display_window_size(&options), (display_size{800, 600}));
     EXPECT_EQ(screen_width, 800);
     EXPECT_EQ(screen_height, 600);
     // The hidden row gave up the selection: Return now takes "Go Back".
@@ -163,7 +164,10 @@ TEST_F(OptionsMenu, ApplyChangesAppearsAfterAChangeAndGoesAfterANoOpCycle) {
 }
 
 // Left and Right step through the modes and stop at either end; a wide one
-// applied opens a window of that size and is kept as a screen mode.
+// applied opens a window of that size, kept as the window's size. The full
+// screen keeps a resolution of its own, which the row shows and changes
+// once "Display mode:" says "Full screen"; back in a window, the window has
+// the size it had.
 TEST_F(OptionsMenu, LeftAndRightStepTheResolutionAndAWideModeApplies) {
     wide_screen_modes modes;
     menu *display = open(main_menu, "Display");
@@ -172,62 +176,104 @@ TEST_F(OptionsMenu, LeftAndRightStepTheResolutionAndAWideModeApplies) {
     EXPECT_EQ(value_of(display, "Display Resolution:"), "640 x 480");
     tap(KEY_LEFT);
     EXPECT_EQ(value_of(display, "Display Resolution:"), "640 x 480");
-    for (int i = 0; i < 3; i++)
+    for (int i = 0; i < 2; i++)
         tap(KEY_RIGHT);
-    EXPECT_EQ(value_of(display, "Display Resolution:"), "1280 x 720");
+    EXPECT_EQ(value_of(display, "Display Resolution:"), "960 x 540");
     EXPECT_EQ(display->selected, item_named(display, "Display Resolution:"));
     ASSERT_TRUE(activate_row(main_menu, "Apply Changes"));
-    EXPECT_EQ(screen_width, 1280);
-    EXPECT_EQ(screen_height, 720);
-    EXPECT_EQ(options.resolution, -1);
-    EXPECT_EQ(options.mode_width, 1280);
-    EXPECT_EQ(options.mode_height, 720);
+    EXPECT_EQ(screen_width, 960);
+    EXPECT_EQ(screen_height, 540);
+    EXPECT_EQ(options.window_width, 960);
+    EXPECT_EQ(options.window_height, 540);
+    EXPECT_EQ(options.resolution, 1) << "the full screen's resolution stays";
 
-    // And back to a classic one, kept as its old resolution number.
+    // The full screen at 1920 x 1080, whatever the display: drawn at that
+    // size (and scaled onto the display).
+    ASSERT_TRUE(activate_row(main_menu, "Display mode:"));
+    EXPECT_EQ(value_of(display, "Display Resolution:"), "800 x 600");
     ASSERT_TRUE(select_row(main_menu, "Display Resolution:"));
-    tap(KEY_LEFT);
+    for (int i = 0; i < 5; i++)
+        tap(KEY_RIGHT);
+    EXPECT_EQ(value_of(display, "Display Resolution:"), "1920 x 1080");
+    ASSERT_TRUE(activate_row(main_menu, "Apply Changes"));
+    EXPECT_EQ(options.fullscreen_enabled, 1);
+    EXPECT_EQ(screen_width, 1920);
+    EXPECT_EQ(screen_height, 1080);
+    EXPECT_EQ(options.resolution, -1);
+    EXPECT_EQ(options.mode_width, 1920);
+    EXPECT_EQ(options.mode_height, 1080);
+
+    // Back in a window: the size it had, and from there a classic one.
+    ASSERT_TRUE(activate_row(main_menu, "Display mode:"));
+    EXPECT_EQ(value_of(display, "Display Resolution:"), "960 x 540");
+    ASSERT_TRUE(activate_row(main_menu, "Apply Changes"));
+    EXPECT_EQ(options.fullscreen_enabled, 0);
+    EXPECT_EQ(screen_width, 960);
+    EXPECT_EQ(screen_height, 540);
+    ASSERT_TRUE(select_row(main_menu, "Display Resolution:"));
     tap(KEY_LEFT);
     EXPECT_EQ(value_of(display, "Display Resolution:"), "800 x 600");
     ASSERT_TRUE(activate_row(main_menu, "Apply Changes"));
     EXPECT_EQ(screen_width, 800);
-    EXPECT_EQ(options.resolution, 1);
+    EXPECT_EQ(display_window_size(&options), (display_size{800, 600}));
+    options.resolution = 1;
 }
 
 // On a wide window the menus keep their 800 x 600 layout, scaled to the
 // window's height and centred, and the pointer finds their rows there: at
-// 1280 x 720 the layout spans window x 133 to 1147 at 1.2 pixels a unit.
+// 960 x 540 the layout spans window x 120 to 840 at 0.9 pixels a unit.
 TEST_F(OptionsMenu, ThePointerFindsTheRowsOfTheCentredLayoutOnAWideWindow) {
     wide_screen_modes modes;
     open(main_menu, "Display");
     ASSERT_TRUE(select_row(main_menu, "Display Resolution:"));
-    tap(KEY_RIGHT); // 1024 x 768
-    tap(KEY_RIGHT); // 1280 x 720
+    tap(KEY_RIGHT); // 960 x 540
     ASSERT_TRUE(activate_row(main_menu, "Apply Changes"));
-    ASSERT_EQ(screen_width, 1280);
-    ASSERT_EQ(screen_height, 720);
+    ASSERT_EQ(screen_width, 960);
+    ASSERT_EQ(screen_height, 540);
     while (!menu_at_top(main_menu))
         menu_go_back(menu_innermost(main_menu));
 
     // "Credits", left-aligned at x 20 of the layout: 10 units into its row
-    // is window x (30 + 133.3) x 1.2 = 196.
+    // is window x (30 + 133.3) x 0.9 = 147.
     const menu_item *credits = item_named(main_menu, "Credits");
-    const int y = static_cast<int>((row_top(main_menu, credits) + 18) * 1.2f);
-    move_pointer(196, y);
+    const int y = static_cast<int>((row_top(main_menu, credits) + 18) * 0.9f);
+    move_pointer(147, y);
     EXPECT_EQ(main_menu->selected, credits);
-    // Where a stretched layout would have put "Quit" (x 30 x 1.6) is left of the menu now.
+    // Where a stretched layout would have put "Quit" (x 30 x 1.2) is left of the menu now.
     const menu_item *quit = item_named(main_menu, "Quit");
-    move_pointer(48, static_cast<int>((row_top(main_menu, quit) + 18) * 1.2f));
+    move_pointer(36, static_cast<int>((row_top(main_menu, quit) + 18) * 0.9f));
     EXPECT_EQ(main_menu->selected, credits);
-    move_pointer(196, static_cast<int>((row_top(main_menu, quit) + 18) * 1.2f));
+    move_pointer(147, static_cast<int>((row_top(main_menu, quit) + 18) * 0.9f));
     EXPECT_EQ(main_menu->selected, quit);
 
     ASSERT_TRUE(activate_row(main_menu, "Options"));
     ASSERT_TRUE(activate_row(main_menu, "Display"));
     ASSERT_TRUE(select_row(main_menu, "Display Resolution:"));
     tap(KEY_LEFT);
-    tap(KEY_LEFT);
     ASSERT_TRUE(activate_row(main_menu, "Apply Changes"));
     EXPECT_EQ(screen_width, 800);
+}
+
+// The on/off rows of the Display menu apply with "Apply Changes".
+TEST_F(OptionsMenu, PauseWhenUnfocusedAndSmoothMotionApply) {
+    const options_record before = options;
+    options.pause_when_unfocused = 1;
+    options.smooth_motion = 0;
+    menu *display = open(main_menu, "Display");
+    EXPECT_EQ(value_of(display, "Pause When Unfocused:"), "On");
+    EXPECT_EQ(value_of(display, "Smooth Motion:"), "Off");
+    ASSERT_TRUE(activate_row(main_menu, "Pause When Unfocused:"));
+    ASSERT_TRUE(select_row(main_menu, "Smooth Motion:"));
+    tap(KEY_RIGHT);
+    EXPECT_EQ(value_of(display, "Pause When Unfocused:"), "Off");
+    EXPECT_EQ(value_of(display, "Smooth Motion:"), "On");
+    EXPECT_EQ(options.pause_when_unfocused, 1) << "not before Apply Changes";
+    ASSERT_TRUE(activate_row(main_menu, "Apply Changes"));
+    EXPECT_EQ(options.pause_when_unfocused, 0);
+    EXPECT_EQ(options.smooth_motion, 1);
+    EXPECT_EQ(screen_width, 800) << "no display change";
+    options.pause_when_unfocused = before.pause_when_unfocused;
+    options.smooth_motion = before.smooth_motion;
 }
 
 // Each volume steps by one with Left and Right, from 10 down to 0 and no
@@ -238,8 +284,8 @@ TEST_F(OptionsMenu, VolumesStepAndAreHeardAtOnce) {
     options.music_volume = options.effects_volume = 10;
     audio_set_volumes(10, 10);
     menu *sound = open(main_menu, "Sound");
-    EXPECT_EQ(value_of(sound, "Music Volume"), "10");
-    EXPECT_EQ(value_of(sound, "Effects Volume"), "10");
+    EXPECT_EQ(value_of(sound, "Music Volume:"), "10");
+    EXPECT_EQ(value_of(sound, "Effects Volume:"), "10");
     auto effect_gain = [] {
         ALfloat gain = -1.f;
         alGetSourcef(sound_source_name(SOUND_EXPLOSION_FOE, 2), AL_GAIN, &gain);
@@ -247,11 +293,11 @@ TEST_F(OptionsMenu, VolumesStepAndAreHeardAtOnce) {
     };
     EXPECT_FLOAT_EQ(effect_gain(), 1.f);
 
-    ASSERT_TRUE(select_row(main_menu, "Effects Volume"));
+    ASSERT_TRUE(select_row(main_menu, "Effects Volume:"));
     for (int i = 0; i < 5; i++)
         tap(KEY_LEFT);
     EXPECT_EQ(options.effects_volume, 5);
-    EXPECT_EQ(value_of(sound, "Effects Volume"), "5");
+    EXPECT_EQ(value_of(sound, "Effects Volume:"), "5");
     EXPECT_NEAR(effect_gain(), 0.1778f, 0.0001f); // -15 dB
     EXPECT_EQ(options.music_volume, 10);
     for (int i = 0; i < 7; i++)
@@ -262,7 +308,7 @@ TEST_F(OptionsMenu, VolumesStepAndAreHeardAtOnce) {
     EXPECT_EQ(options.effects_volume, 1);
     EXPECT_NEAR(effect_gain(), 0.0447f, 0.0001f); // -27 dB
 
-    ASSERT_TRUE(select_row(main_menu, "Music Volume"));
+    ASSERT_TRUE(select_row(main_menu, "Music Volume:"));
     tap(KEY_RIGHT); // already full
     EXPECT_EQ(options.music_volume, 10);
     tap(KEY_RETURN);
@@ -270,7 +316,7 @@ TEST_F(OptionsMenu, VolumesStepAndAreHeardAtOnce) {
     EXPECT_EQ(music_gain(), 0.f);
     tap(KEY_RETURN);
     EXPECT_EQ(options.music_volume, 1);
-    EXPECT_EQ(sound->selected, item_named(sound, "Music Volume"));
+    EXPECT_EQ(sound->selected, item_named(sound, "Music Volume:"));
 }
 
 // The music playing behind the pause menu follows its volume at once.
@@ -284,11 +330,11 @@ TEST_F(OptionsMenu, TheMusicBehindThePauseMenuTurnsDownAtOnce) {
     tap(KEY_ESCAPE);
     ASSERT_EQ(current_state, &pause_state);
     menu *sound = open(pause_menu, "Sound");
-    ASSERT_TRUE(select_row(pause_menu, "Music Volume"));
+    ASSERT_TRUE(select_row(pause_menu, "Music Volume:"));
     for (int i = 0; i < 2; i++)
         tap(KEY_LEFT);
     EXPECT_NEAR(music_gain(), 0.5012f, 0.0001f); // -6 dB
-    EXPECT_EQ(value_of(sound, "Music Volume"), "8");
+    EXPECT_EQ(value_of(sound, "Music Volume:"), "8");
     while (!menu_at_top(pause_menu))
         menu_go_back(menu_innermost(pause_menu));
     enter_main_menu();

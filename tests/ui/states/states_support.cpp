@@ -13,7 +13,6 @@
 #include "ui/menu.h"
 
 #include <GL/gl.h>
-#include <SDL/SDL.h>
 #include <filesystem>
 #include <memory>
 
