@@ -76,7 +76,13 @@ bool options_forced = false;
 bool windowed = false;
 
 int sdl_read_pad_axes(int16_t *axes) { return platform_sdl_read_pad_axes(axes, NUM_PAD_AXES); }
-void gl_clear_buffers() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); }
+// The screen's buffers, where the frame draws into them; a frame drawn
+// off-screen and copied over the whole screen needs no clear of it (at
+// 1920 x 1080 a clear fills 8 MB).
+void gl_clear_buffers() {
+    if (!render_scale_covers_window())
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
 
 void dispatch_input() {
     // First, so that a game paused by it leaves the rest of the pass's input to the pause menu.

@@ -8,6 +8,8 @@
 // fly where the fire stick points.
 #include "virtual_pad.h"
 
+#include <SDL.h>
+
 #include "app/main.h"
 #include "app/state_switches.h"
 #include "core/display.h"
@@ -79,7 +81,13 @@ class PadFixture : public ::testing::Test {
         forced.control_type = CONTROL_DUAL_ANALOG;
         forced.fullscreen_enabled = 0;
         forced.resolution = 1;
+        // Other tests' windows come and go on the same X display: they take
+        // the focus, which must not pause this game, and uncover this window
+        // under the pointer, which must not pick a menu row; the pointer waits
+        // in the display's corner, away from the centred window.
+        forced.pause_when_unfocused = 0;
         main_startup(nullptr, &forced, STARTUP_WINDOW);
+        SDL_WarpMouseGlobal(0, 0);
         started = true;
     }
     void TearDown() override {
