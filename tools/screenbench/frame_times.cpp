@@ -1,17 +1,20 @@
 // Preloaded into a program that screenbench measures: every picture the
 // program hands the X server (the software renderer's swap puts the frame
-// with XPutImage or XShmPutImage) as large as a quarter of the screen or
-// more is a frame; its moment, in milliseconds of the monotonic clock, goes
+// with XPutImage or XShmPutImage) as large as a quarter of the screen or an
+// 800 x 600 window, whichever is smaller, is a frame; its moment, in milliseconds of the monotonic clock, goes
 // to the descriptor named by SCREENBENCH_FRAME_FD as a double. Any program
 // drawn this way can be measured alike.
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <dlfcn.h>
 #include <unistd.h>
 
 namespace {
+
+constexpr unsigned long long SMALLEST_FRAME = 800ull * 600;
 
 int frame_fd() {
     static const int fd = [] {
@@ -26,7 +29,9 @@ void tell(Display *display, unsigned width, unsigned height) {
     if (fd < 0)
         return;
     const Screen *screen = DefaultScreenOfDisplay(display);
-    if (4ull * width * height < static_cast<unsigned long long>(screen->width) * screen->height)
+    const unsigned long long quarter =
+        static_cast<unsigned long long>(screen->width) * screen->height / 4;
+    if (1ull * width * height < std::min(quarter, SMALLEST_FRAME))
         return;
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);

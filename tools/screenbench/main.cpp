@@ -2,7 +2,8 @@
 // second of the real game as a newcomer starts it (no options file: full
 // screen at the desktop's size, the Auto render scale, smooth motion), in its
 // attract mode and in play (Return on Play, the ship left alone, god mode
-// set in the scratch copy's settings.txt so it lives), and of another
+// set in the scratch copy's settings.txt so it lives), in play in an
+// 800 x 600 window with the scene at full size, and of another
 // program beside it (COMMAND, brought into play with Return after eight
 // seconds, as chromium-bsu's menu opens on a new game). Every frame the
 // program hands the X server is seen by a small library preloaded into it
@@ -41,6 +42,10 @@ constexpr int PLAY_WAIT_SECONDS = 5;     // the wave's start
 constexpr int OTHER_MENU_SECONDS = 8;
 constexpr int OTHER_WAIT_SECONDS = 4;
 constexpr int EXIT_TIMEOUT_MS = 10000;
+
+// The classic window the full screen is compared with, its scene at full size.
+const std::vector<std::string> WINDOW_AT_FULL_SCALE = {
+    "fullscreen-enabled 0", "window-width 800", "window-height 600", "render-scale 100"};
 
 std::string frame_library;
 
@@ -141,12 +146,18 @@ struct measured_case {
     std::vector<std::string> args;
     fs::path folder;
     double menu_seconds, wait_seconds; // before Return (none when 0), then before measuring
+    std::vector<std::string> options;  // lines of the case's options.txt (none: no file)
     std::vector<figures> rounds;
 };
 
 // One run of a case: started afresh, brought where it is measured, measured.
 bool run_case(measured_case *c, double seconds) {
     fs::remove(c->folder / "data" / "options.txt");
+    if (!c->options.empty()) {
+        std::ofstream file(c->folder / "data" / "options.txt");
+        for (const std::string &line : c->options)
+            file << line << '\n';
+    }
     running r = start(c->args, c->folder);
     if (r.pid < 0)
         return false;
@@ -226,13 +237,16 @@ int main(int argc, char **argv) {
 
     std::vector<measured_case> cases = {
         {"game, attract mode", {game}, scratch_copy(scratch, "attract", argv[2], false), 0,
-         ATTRACT_WAIT_SECONDS, {}},
+         ATTRACT_WAIT_SECONDS, {}, {}},
         {"game, in play", {game}, scratch_copy(scratch, "play", argv[2], true), PLAY_MENU_SECONDS,
-         PLAY_WAIT_SECONDS, {}},
+         PLAY_WAIT_SECONDS, {}, {}},
+        {"game, in play, 800 x 600 window at 100 %", {game},
+         scratch_copy(scratch, "window", argv[2], true), PLAY_MENU_SECONDS, PLAY_WAIT_SECONDS,
+         WINDOW_AT_FULL_SCALE, {}},
     };
     if (!other.empty())
         cases.push_back({other[0] + ", in play", other, scratch / "attract", OTHER_MENU_SECONDS,
-                         OTHER_WAIT_SECONDS, {}});
+                         OTHER_WAIT_SECONDS, {}, {}});
 
     std::printf("%g s a case, %d rounds, the cases in turn\n", seconds, rounds);
     bench_print_load("before");
