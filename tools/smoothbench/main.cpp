@@ -11,10 +11,9 @@
 // and runs SECONDS seconds (default 5) after two to settle; the cases take
 // turns, round after round (each round starting at another case), so every
 // case sees the same machine. With --busy a process that only spins runs
-// beside the game in every case: the machine under load. A window opens at a
-// size other than 640 x 480, 800 x 600 and 1024 x 768 only where the screen
-// offers that mode: the size of the X screen itself. Defaults: 800x600, 1280x720 and
-// 1920x1080; Auto and 100 %; smooth motion off and on; menu and play; high
+// beside the game in every case: the machine under load. The X screen must
+// hold the largest window whole (run it without a window manager, whose
+// frame would not fit). Defaults: 800x600, 1280x720 and 1920x1080; Auto and 100 %; smooth motion off and on; menu and play; high
 // water detail; one round.
 #include "app/frame_pacer.h"
 #include "app/main.h"
@@ -86,6 +85,8 @@ figures measure(const char *root, const configuration &c, int water_detail, doub
     chosen.resolution = RESOLUTION_SCREEN_MODE;
     chosen.mode_width = c.width;
     chosen.mode_height = c.height;
+    chosen.window_width = c.width; // a window takes any size the screen holds
+    chosen.window_height = c.height;
     chosen.water_detail = water_detail;
     chosen.smooth_motion = c.smooth ? 1 : 0;
     chosen.render_scale = c.scale;
@@ -96,8 +97,8 @@ figures measure(const char *root, const configuration &c, int water_detail, doub
     main_startup(nullptr, &chosen, STARTUP_WINDOW);
     if (screen_width != c.width || screen_height != c.height) {
         std::fprintf(stderr,
-                     "smoothbench: the window opened at %d x %d, not %d x %d: a size other than "
-                     "the classic three needs an X screen of that size\n",
+                     "smoothbench: the window opened at %d x %d, not %d x %d: the X screen must "
+                     "hold the window whole\n",
                      screen_width, screen_height, c.width, c.height);
         std::exit(2);
     }
