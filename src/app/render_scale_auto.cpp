@@ -101,7 +101,9 @@ int best_step(const cost_model &model, double now) {
     for (int k = first; k <= HALF_STEP; k++)
         if (expected_ms(model, k, now) <= period * HEADROOM)
             return k;
-    if (first <= HALF_STEP && expected_ms(model, HALF_STEP, now) <= SLOWEST_MS * HEADROOM)
+    // 50 % that holds 30 frames a second is kept, with no headroom: below
+    // it the picture gets coarse, so only a 50 % measured too slow gives way.
+    if (first <= HALF_STEP && expected_ms(model, HALF_STEP, now) <= SLOWEST_MS)
         return HALF_STEP;
     for (double goal : {period, SLOWEST_MS})
         for (int k = std::max(first, HALF_STEP + 1); k < STEP_COUNT; k++)

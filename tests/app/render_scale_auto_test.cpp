@@ -120,11 +120,15 @@ TEST(RenderScaleAuto, AScaleFoundTooSlowIsNotTriedAgainAndAgain) {
 // Below 50 % only where 50 % cannot hold 30 frames a second; where it
 // can, 50 % is as low as Auto goes, even if it misses the display's period.
 TEST(RenderScaleAuto, GoesBelowHalfOnlyWhereHalfCannotHoldThirtyFrames) {
-    render_scale_auto_reset(PERIOD_MS);
-    const run_result holds = run({14.0, 48.0, 0.05}, 30.0); // 26 ms at 50 %: 38 frames a second
-    EXPECT_EQ(holds.final_scale, 0.5f);
-    for (float s : holds.scales)
-        EXPECT_GE(s, 0.5f);
+    // 26 ms at 50 % (38 frames a second), and 31 ms (32 a second): near the
+    // limit, but it holds.
+    for (const machine &m : {machine{14.0, 48.0, 0.05}, machine{19.0, 48.0, 0.05}}) {
+        render_scale_auto_reset(PERIOD_MS);
+        const run_result holds = run(m, 30.0);
+        EXPECT_EQ(holds.final_scale, 0.5f) << m.fixed_ms + m.full_area_ms / 4 << " ms at 50 %";
+        for (float s : holds.scales)
+            EXPECT_GE(s, 0.5f);
+    }
 
     render_scale_auto_reset(PERIOD_MS);
     const run_result cannot = run({10.0, 120.0, 0.05}, 30.0); // 40 ms at 50 %: 25 a second
