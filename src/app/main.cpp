@@ -16,6 +16,8 @@
 #include "core/highscores.h"
 #include "core/input.h"
 #include "core/options.h"
+#include "core/replay_file.h"
+#include "core/replay_store.h"
 #include "core/settings.h"
 #include "core/user_file.h"
 #include "rendering/entities/arena_draw.h"
@@ -43,10 +45,13 @@
 #include "simulation/fx/bubbles.h"
 #include "simulation/game/in_game.h"
 #include "simulation/game/levels.h"
+#include "simulation/game/replay.h"
+#include "simulation/game/replay_world.h"
 #include "ui/credits.h"
 #include "ui/front_end.h"
 #include "ui/highscores_entry.h"
 #include "ui/highscores_table.h"
+#include "ui/replays.h"
 #include "util/fatal.h"
 #include "util/rand.h"
 
@@ -56,12 +61,14 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
 constexpr uint32_t RANDOM_SEED = 322419390u;
 constexpr const char *OPTIONS_FILE = "options.txt";
-constexpr const char *SETTINGS_FILE = "settings.txt";
 constexpr const char *CURSOR_FILE = "cursor.png";
 // Loading time a pass may add while the title fades in: with the title's own
 // drawing, a pass stays within its tick.
@@ -178,6 +185,7 @@ const module_start MODULES[] = {
     {high_score_entry_init, high_score_entry_load_keys, false},
     {levels_load, nullptr, false},
     {game_check_start, nullptr, false},
+    {replay_world_init, nullptr, false},
     {nullptr, arena_load, true},
     {settings_check_foes, foes_load, true},
     {ship_bind_settings, ship_load, true},
@@ -332,6 +340,10 @@ void main_startup(const command_line_switches *switches, const options_record *f
     rand_seed(RANDOM_SEED);
 
     load_modules(windowed, title_first);
+    // The driver's runs keep their games to themselves.
+    replay_set_saving(!options_forced);
+    if (!options_forced)
+        replay_store_prune();
 
     state_switches_wire();
     enter_main_menu();
@@ -347,6 +359,8 @@ void main_finish_loading() {
 int main_shutdown() {
     // A game closed while its title still fades in refuses a broken file all the same.
     main_finish_loading();
+    // A game closed while it is played is kept as a replay all the same.
+    replay_record_end(REPLAY_END_QUIT);
     audio_shutdown();
     if (windowed) {
         background_release();
@@ -375,6 +389,9 @@ int main_shutdown() {
         std::fprintf(stderr, "kelvaris: %s", failure.c_str());
         status = 1;
     }
+    // Replays whose games left the table go only once the table is saved.
+    if (status == 0)
+        replay_store_prune();
     return status;
 }
 
@@ -537,6 +554,45 @@ void main_pass(const main_loop_io *io) {
     }
 }
 
+namespace {
+
+// A path as given on the command line, made absolute: the game moves into its
+// data folder before it reads any file.
+std::string from_start_folder(const char *path) {
+    if (path[0] == '/')
+        return path;
+    char cwd[4096];
+    return getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + path : std::string(path);
+}
+
+// --verify-replay: the replay played through headless, without sound, and
+// the verdict printed. Nothing of the player's is read or written.
+int verify_replay(const command_line_switches *switches) {
+    const char *file = switches->verify_replay_file;
+    const std::string path = from_start_folder(file);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    options_record quiet{};
+    options_set_defaults(&quiet);
+    quiet.fullscreen_enabled = 0;
+    main_startup(switches, &quiet, STARTUP_HEADLESS);
+    const replay_verdict v = replay_verify_file(path.c_str());
+    main_shutdown();
+    if (!v.problem.empty()) {
+        std::fprintf(stderr, "kelvaris: %s: %s\n", file, v.problem.c_str());
+        return 1;
+    }
+    if (v.differs) {
+        std::fprintf(stderr, "kelvaris: %s: differs from the recorded game at tick %u\n", file,
+                     v.tick);
+        return 1;
+    }
+    std::printf("%s: the recorded game, tick for tick: %u ticks, final score %d\n", file, v.ticks,
+                v.score);
+    return 0;
+}
+
+} // namespace
+
 int main_run(int argc, char **argv) {
     command_line_switches switches{};
     const char *unknown = nullptr;
@@ -550,10 +606,29 @@ int main_run(int argc, char **argv) {
     case COMMAND_LINE_UNKNOWN:
         command_line_print_unknown(stderr, unknown);
         return 2;
+    case COMMAND_LINE_NO_FILE:
+        command_line_print_no_file(stderr, unknown);
+        return 2;
     case COMMAND_LINE_RUN:
         break;
     }
+    if (switches.verify_replay_file)
+        return verify_replay(&switches);
+    // A replay named on the command line is found from where the game was started.
+    const std::string replay_path =
+        switches.replay_file ? from_start_folder(switches.replay_file) : "";
     main_startup(&switches, nullptr, STARTUP_TITLE_FIRST);
+    if (!replay_path.empty()) {
+        main_finish_loading();
+        const std::string problem = replay_watch_load(replay_path.c_str());
+        if (!problem.empty()) {
+            std::fprintf(stderr, "kelvaris: %s: %s\n", switches.replay_file, problem.c_str());
+            main_shutdown();
+            return 1;
+        }
+        replay_watch_set_exit_at_end(1);
+        watch_replay();
+    }
     while (running) {
         main_pass(&sdl_loop_io);
         // What waited for the title, a little in each pass while it fades in.

@@ -17,6 +17,7 @@ start_window_manager
 start_focused_game
 eventually 15 shows play_row 0.02 || fail "no main menu"
 
+press Down   # Replays
 press Down   # Credits
 press Down   # Options
 press Return # Controls
