@@ -368,8 +368,9 @@ std::string replay_events_decode(const uint8_t *bytes, size_t size, replay_recor
     const uint32_t ticks = recording->header.ticks;
     reader r{bytes, size};
     const uint64_t count = r.varint();
-    // Every event takes two bytes at least, and no two share a tick.
-    if (r.bad || count > size / 2 || count > ticks || (count == 0 && ticks > 0))
+    // A game has a tick at least, and so an event; every event takes two
+    // bytes at least, and no two share a tick.
+    if (r.bad || count == 0 || count > size / 2 || count > ticks)
         return damaged("events");
     std::vector<replay_event> &events = recording->events;
     events.assign(count, replay_event{});
@@ -409,8 +410,13 @@ std::string replay_events_decode(const uint8_t *bytes, size_t size, replay_recor
     for (int32_t tick_input::*axis : {&tick_input::pointer_x, &tick_input::pointer_y}) {
         int64_t at = 0;
         for (uint64_t i = 0; i < count; i++) {
-            if (changes[i] & CHANGED_POINTER)
-                at += r.signed_varint();
+            if (changes[i] & CHANGED_POINTER) {
+                // A move is checked before it is added: a huge one would overflow.
+                const int64_t move = r.signed_varint();
+                if (move < -2 * MAX_POINTER || move > 2 * MAX_POINTER)
+                    return damaged("events");
+                at += move;
+            }
             if (at < -MAX_POINTER || at > MAX_POINTER)
                 return damaged("events");
             events[i].input.*axis = static_cast<int32_t>(at);

@@ -60,7 +60,7 @@ struct replay_event {
 
 struct replay_recording {
     replay_header header;
-    std::vector<replay_event> events; // the first at tick 0, then one per change
+    std::vector<replay_event> events; // the first at tick 0, then one per change; never none
     std::vector<uint32_t> checksums;  // after ticks 29, 59, ...: ticks / 30 of them
 };
 

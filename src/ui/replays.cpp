@@ -44,6 +44,9 @@ constexpr int NOTICE_Y = 520, HINT_Y = 560;
 constexpr int DATE_X = 40, NAME_X = 290, SCORE_RIGHT = 430, LEVEL_X = 490, LENGTH_X = 575,
               PLACE_X = 680, PROBLEM_X = 230;
 constexpr float BAND_LEFT = 30.f, BAND_RIGHT = 770.f;
+// A dark glass over the backdrop, so the rows read over its brightest parts.
+constexpr float PANEL_COLOR[4] = {0.05f, 0.08f, 0.12f, 0.7f};
+constexpr float PANEL_LEFT = 20.f, PANEL_RIGHT = 780.f, PANEL_TOP = 20.f, PANEL_BOTTOM = 580.f;
 
 constexpr float TITLE_COLOR[3] = {1.0f, 0.6f, 0.2f};
 constexpr float HEADER_COLOR[3] = {0.8f, 0.8f, 1.0f};
@@ -266,6 +269,15 @@ void list_draw(const game_state_table *) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     display_push_virtual_screen();
+
+    glDisable(GL_TEXTURE_2D);
+    glColor4fv(PANEL_COLOR);
+    glBegin(GL_QUADS);
+    glVertex2f(PANEL_LEFT, PANEL_TOP);
+    glVertex2f(PANEL_RIGHT, PANEL_TOP);
+    glVertex2f(PANEL_RIGHT, PANEL_BOTTOM);
+    glVertex2f(PANEL_LEFT, PANEL_BOTTOM);
+    glEnd();
 
     glColor3fv(TITLE_COLOR);
     glPushMatrix();

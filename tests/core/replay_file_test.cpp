@@ -237,6 +237,15 @@ TEST(ReplayFile, ImpossibleEventsAreRefused) {
          "damaged (events)"},
         {"a number that never ends", with_events(r, std::vector<uint8_t>(20, 0xFF)),
          "damaged (events)"},
+        {"a pointer beyond any screen",
+         changed([](replay_recording &c) { c.events[2].input.pointer_x = 2000000; }),
+         "damaged (events)"},
+        // Two events: the pointer 40 pixels left, then moved across by the
+        // most negative number there is (which must not be added to the 40).
+        {"a move too large to add",
+         with_events(r, {2,    0,    1,    15,   4,    0,    0, 0x4F, 0xFF, 0xFF, 0xFF, 0xFF,
+                         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0, 0,    1,    1,    3}),
+         "damaged (events)"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(decode(c.bytes), c.reason) << c.what;

@@ -75,6 +75,9 @@ void finish(int how) {
     r.header.final_score = gc.score;
     recorder.on = false;
     recorder.ending = -1;
+    // A game left before its first tick showed nothing to keep.
+    if (r.header.ticks == 0)
+        return;
     last_recording = r;
     have_last = true;
     last_path.clear();

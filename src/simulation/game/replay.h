@@ -27,7 +27,8 @@ int replay_recording_on();
 // The recorded game has ended (how: a replay_end_value). Ending inside its
 // tick, the recording keeps that whole tick. The recording is then kept as
 // the last one and, when saving, written as a new replay file; a file that
-// cannot be written is reported on standard error and the game goes on.
+// cannot be written is reported on standard error and the game goes on. A
+// game left before its first tick is not kept.
 void replay_record_end(int how);
 // The name the player entered for the last recorded game (three characters):
 // the recording takes it, and its file is written again with it.
