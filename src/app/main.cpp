@@ -614,9 +614,18 @@ int main_run(int argc, char **argv) {
     }
     if (switches.verify_replay_file)
         return verify_replay(&switches);
-    // A replay named on the command line is found from where the game was started.
+    // A replay named on the command line is found from where the game was
+    // started; a file that is no replay is refused before a window opens.
     const std::string replay_path =
         switches.replay_file ? from_start_folder(switches.replay_file) : "";
+    if (!replay_path.empty()) {
+        replay_recording unread;
+        const std::string problem = replay_read_file(replay_path.c_str(), &unread);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "kelvaris: %s: %s\n", switches.replay_file, problem.c_str());
+            return 1;
+        }
+    }
     main_startup(&switches, nullptr, STARTUP_TITLE_FIRST);
     if (!replay_path.empty()) {
         main_finish_loading();
