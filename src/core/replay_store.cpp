@@ -42,15 +42,27 @@ void assign_rows(std::vector<replay_entry> *entries) {
     }
 }
 
+// A date as strftime writes it, in UTC or the local time.
+std::string format_date(int64_t date, const char *format, bool utc) {
+    const time_t t = static_cast<time_t>(date);
+    tm parts{};
+    if (utc)
+        gmtime_r(&t, &parts);
+    else
+        localtime_r(&t, &parts);
+    char text[64];
+    std::strftime(text, sizeof text, format, &parts);
+    return text;
+}
+
 } // namespace
 
 std::string replay_store_file_name(int64_t date) {
-    const time_t t = static_cast<time_t>(date);
-    tm utc{};
-    gmtime_r(&t, &utc);
-    char name[40];
-    std::strftime(name, sizeof name, "%Y%m%d-%H%M%S", &utc);
-    return std::string(name) + REPLAY_SUFFIX;
+    return format_date(date, "%Y%m%d-%H%M%S", true) + REPLAY_SUFFIX;
+}
+
+std::string replay_store_shown_date(int64_t date) {
+    return format_date(date, "%Y-%m-%d %H:%M", false);
 }
 
 std::vector<replay_entry> replay_store_list() {

@@ -38,3 +38,5 @@ std::vector<replay_entry> replay_store_list();
 int replay_store_prune();
 // The file name of a replay made at date: "YYYYMMDD-HHMMSS.kvr" in UTC.
 std::string replay_store_file_name(int64_t date);
+// A replay's date as the list shows it: "YYYY-MM-DD HH:MM", local time.
+std::string replay_store_shown_date(int64_t date);

@@ -22,7 +22,6 @@
 #include <GL/gl.h>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
@@ -94,15 +93,6 @@ void draw_centered(int x, int y, const char *text) {
 
 void draw_right(int x, int y, const char *text) {
     draw_text(x - font_text_width(font_small, "%s", text), y, text);
-}
-
-std::string date_text(int64_t date) {
-    const time_t t = static_cast<time_t>(date);
-    tm local{};
-    localtime_r(&t, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return text;
 }
 
 std::string length_text(uint32_t ticks) {
@@ -243,7 +233,7 @@ void draw_row(int index, int shown) {
         glColor3fv(UNPLAYABLE_COLOR);
     else
         glColor3fv(chosen ? CHOSEN_COLOR : ROW_COLOR);
-    draw_text(DATE_X, y, date_text(e.date).c_str());
+    draw_text(DATE_X, y, replay_store_shown_date(e.date).c_str());
     if (!problem.empty()) {
         draw_text(PROBLEM_X, y, ("unplayable: " + problem).c_str());
         return;

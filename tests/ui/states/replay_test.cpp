@@ -66,6 +66,16 @@ std::string add_replay(const replay_recording &r) {
     return path;
 }
 
+// Two replays of the first short game, a second apart from date on: the
+// older's path, then the newer's.
+std::pair<std::string, std::string> two_replays(int64_t date) {
+    replay_recording a = short_games()[0].recording, b = a;
+    a.header.date = date;
+    b.header.date = date + 1;
+    const std::string older = add_replay(a);
+    return {older, add_replay(b)};
+}
+
 // The list on screen, its intro aside.
 void open_list() {
     main_menu_after_intro();
@@ -314,11 +324,7 @@ TEST(ReplayList, ThePlaybackPausesChangesSpeedAndReturnsToTheList) {
 
 TEST(ReplayList, DeleteAsksFirstAndRemovesOnlyWhenAnswered) {
     const std::string folder = empty_replays_folder();
-    replay_recording a = short_games()[0].recording, b = a;
-    a.header.date = 1767225600;
-    b.header.date = a.header.date + 1;
-    const std::string older = add_replay(a);
-    const std::string newer = add_replay(b);
+    const auto [older, newer] = two_replays(1767225600);
     open_list();
     tap(KEY_DELETE);
     EXPECT_EQ(replay_list_confirming(), 1);
@@ -340,11 +346,7 @@ TEST(ReplayList, DeleteAsksFirstAndRemovesOnlyWhenAnswered) {
 
 TEST(ReplayList, ThePointerAndThePadChooseAndPlay) {
     const std::string folder = empty_replays_folder();
-    replay_recording a = short_games()[0].recording, b = a;
-    a.header.date = 1767225700;
-    b.header.date = a.header.date + 1;
-    add_replay(a);
-    add_replay(b);
+    two_replays(1767225700);
     open_list();
     // The second row: its band in window pixels at 800 x 600, the virtual screen's own size.
     ASSERT_EQ(screen_width, 800);
