@@ -13,6 +13,8 @@ struct parsed {
     command_line_action action;
     command_line_switches switches;
     std::string unknown;
+    // The files the replay switches named ("" for none), kept past the arguments.
+    std::string replay_file, verify_replay_file;
 };
 
 parsed read_args(std::vector<std::string> args) {
@@ -26,6 +28,8 @@ parsed read_args(std::vector<std::string> args) {
     p.action = command_line_read(static_cast<int>(args.size()), argv.data(), &p.switches, &unknown);
     if (unknown)
         p.unknown = unknown;
+    p.replay_file = p.switches.replay_file ? p.switches.replay_file : "";
+    p.verify_replay_file = p.switches.verify_replay_file ? p.switches.verify_replay_file : "";
     return p;
 }
 
@@ -108,14 +112,14 @@ TEST(CommandLine, VersionIsOneLineWithTheGameAndItsNumber) {
 TEST(CommandLine, ReplaySwitchesTakeTheirFile) {
     parsed p = read_args({"--replay", "games/best.kvr", "-dump-yuv"});
     EXPECT_EQ(p.action, COMMAND_LINE_RUN);
-    EXPECT_STREQ(p.switches.replay_file, "games/best.kvr");
-    EXPECT_EQ(p.switches.verify_replay_file, nullptr);
+    EXPECT_EQ(p.replay_file, "games/best.kvr");
+    EXPECT_EQ(p.verify_replay_file, "");
     EXPECT_EQ(p.switches.dump_yuv, 1);
 
     p = read_args({"--verify-replay", "--help"});
     EXPECT_EQ(p.action, COMMAND_LINE_RUN);
-    EXPECT_STREQ(p.switches.verify_replay_file, "--help");
-    EXPECT_EQ(p.switches.replay_file, nullptr);
+    EXPECT_EQ(p.verify_replay_file, "--help");
+    EXPECT_EQ(p.replay_file, "");
 
     p = read_args({"-dump-yuv", "--verify-replay"});
     EXPECT_EQ(p.action, COMMAND_LINE_NO_FILE);

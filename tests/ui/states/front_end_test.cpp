@@ -30,7 +30,7 @@ constexpr int PAD_FIRE_UP = 9;   // axis 4 pushed up
 // Window position of the middle of a main-menu row: rows of 37 units from y 160,
 // the separator before "Quit" 12.
 int row_y(int row) {
-    const int heights[5] = {37, 37, 37, 12, 37};
+    const int heights[6] = {37, 37, 37, 37, 12, 37};
     int top = 160;
     for (int i = 0; i < row; i++)
         top += heights[i];
