@@ -5,6 +5,7 @@
 #include "app/demo.h"
 #include "app/frame_pacer.h"
 #include "app/platform.h"
+#include "app/replay_command.h"
 #include "app/render_scale_auto.h"
 #include "app/state_switches.h"
 #include "app/yuv.h"
@@ -51,7 +52,6 @@
 #include "ui/front_end.h"
 #include "ui/highscores_entry.h"
 #include "ui/highscores_table.h"
-#include "ui/replays.h"
 #include "util/fatal.h"
 #include "util/rand.h"
 
@@ -61,9 +61,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -554,45 +552,6 @@ void main_pass(const main_loop_io *io) {
     }
 }
 
-namespace {
-
-// A path as given on the command line, made absolute: the game moves into its
-// data folder before it reads any file.
-std::string from_start_folder(const char *path) {
-    if (path[0] == '/')
-        return path;
-    char cwd[4096];
-    return getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + path : std::string(path);
-}
-
-// --verify-replay: the replay played through headless, without sound, and
-// the verdict printed. Nothing of the player's is read or written.
-int verify_replay(const command_line_switches *switches) {
-    const char *file = switches->verify_replay_file;
-    const std::string path = from_start_folder(file);
-    setenv("ALSOFT_DRIVERS", "null", 1);
-    options_record quiet{};
-    options_set_defaults(&quiet);
-    quiet.fullscreen_enabled = 0;
-    main_startup(switches, &quiet, STARTUP_HEADLESS);
-    const replay_verdict v = replay_verify_file(path.c_str());
-    main_shutdown();
-    if (!v.problem.empty()) {
-        std::fprintf(stderr, "kelvaris: %s: %s\n", file, v.problem.c_str());
-        return 1;
-    }
-    if (v.differs) {
-        std::fprintf(stderr, "kelvaris: %s: differs from the recorded game at tick %u\n", file,
-                     v.tick);
-        return 1;
-    }
-    std::printf("%s: the recorded game, tick for tick: %u ticks, final score %d\n", file, v.ticks,
-                v.score);
-    return 0;
-}
-
-} // namespace
-
 int main_run(int argc, char **argv) {
     command_line_switches switches{};
     const char *unknown = nullptr;
@@ -613,30 +572,14 @@ int main_run(int argc, char **argv) {
         break;
     }
     if (switches.verify_replay_file)
-        return verify_replay(&switches);
-    // A replay named on the command line is found from where the game was
-    // started; a file that is no replay is refused before a window opens.
-    const std::string replay_path =
-        switches.replay_file ? from_start_folder(switches.replay_file) : "";
-    if (!replay_path.empty()) {
-        replay_recording unread;
-        const std::string problem = replay_read_file(replay_path.c_str(), &unread);
-        if (!problem.empty()) {
-            std::fprintf(stderr, "kelvaris: %s: %s\n", switches.replay_file, problem.c_str());
-            return 1;
-        }
-    }
+        return replay_command_verify(&switches);
+    const std::string replay_path = switches.replay_file ? replay_command_check(&switches) : "";
+    if (switches.replay_file && replay_path.empty())
+        return 1;
     main_startup(&switches, nullptr, STARTUP_TITLE_FIRST);
-    if (!replay_path.empty()) {
-        main_finish_loading();
-        const std::string problem = replay_watch_load(replay_path.c_str());
-        if (!problem.empty()) {
-            std::fprintf(stderr, "kelvaris: %s: %s\n", switches.replay_file, problem.c_str());
-            main_shutdown();
-            return 1;
-        }
-        replay_watch_set_exit_at_end(1);
-        watch_replay();
+    if (switches.replay_file && !replay_command_watch(&switches, replay_path)) {
+        main_shutdown();
+        return 1;
     }
     while (running) {
         main_pass(&sdl_loop_io);

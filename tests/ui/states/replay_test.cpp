@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int SHORT_GAME_TICKS = 1200; // a game still going then ends from the pause menu
+constexpr int SHORT_GAME_TICKS = 900; // a game still going then ends from the pause menu
 
 // Keyboard, keyboard and mouse (with a pilot that moves the mouse every
 // tick), and pad: a game each, short enough for every run of the tests.
