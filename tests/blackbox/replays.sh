@@ -32,10 +32,7 @@ EOF_LEVEL
 for i in 1 2 3 4 5 6 7 8 9 10; do echo "ZZZ 1 1 -1"; done > "$scratch/data/highscores.txt"
 # Keyboard and mouse controls in an 800 x 600 window.
 write_options 1
-start_game
-w=$(wait_for_window) || { cat "$scratch/stderr" >&2; fail "no window"; }
-xdotool windowfocus --sync "$w" || fail "cannot focus the window"
-press() { xdotool keydown "$1"; sleep 0.08; xdotool keyup "$1"; sleep 0.4; }
+start_focused_game
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 point() { xdotool mousemove --window "$w" "$1" "$2"; }
 
