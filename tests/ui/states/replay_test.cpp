@@ -12,6 +12,7 @@
 #include "core/options.h"
 #include "core/replay_store.h"
 #include "core/settings.h"
+#include "rendering/gfx/display_draw.h"
 #include "replay_games.h"
 #include "simulation/fx/bubbles.h"
 #include "simulation/game/in_game.h"
@@ -74,6 +75,17 @@ std::pair<std::string, std::string> two_replays(int64_t date) {
     b.header.date = date + 1;
     const std::string older = add_replay(a);
     return {older, add_replay(b)};
+}
+
+// The window resized as a player drags it: the game's screen takes the new
+// size, the projection follows.
+void resize_window(int width, int height) {
+    options.window_width = width;
+    options.window_height = height;
+    set_video_mode();
+    setup_projection();
+    ASSERT_EQ(screen_width, width);
+    ASSERT_EQ(screen_height, height);
 }
 
 // The list on screen, its intro aside.
@@ -391,4 +403,66 @@ TEST(ReplayList, SaveReplaysIsAnOptionsRowKeptInTheOptions) {
     tap(KEY_LEFT);
     EXPECT_EQ(options.save_replays, before);
     ASSERT_TRUE(activate_row(main_menu, "Go Back"));
+}
+
+// A replay with the mouse holds the pointer with the size of the window it
+// lay in, which the aim point follows: played in a window of another size and
+// shape (resized during the playback too, drawn at a render scale of 50 % and
+// Auto, with frames between the ticks), it is the recorded game; and a game
+// recorded in a wide window plays back right in an 800 x 600 one.
+TEST(ReplayList, AMouseGamePlaysTheSameInAWindowOfAnotherSize) {
+    const std::string folder = empty_replays_folder();
+    const int32_t saved_scale = options.render_scale, saved_smooth = options.smooth_motion;
+    const int32_t saved_window[2] = {options.window_width, options.window_height};
+    const replay_recording &at_800 = short_games()[1].recording;
+    ASSERT_EQ(at_800.events[0].input.view_width, 800);
+    add_replay(at_800);
+    open_list();
+    resize_window(960, 540);
+    options.smooth_motion = 1;
+    options.render_scale = 50;
+    driver_set_drawing(1);
+    tap(KEY_RETURN);
+    ASSERT_EQ(current_state, &replay_watch_state);
+    tap(KEY_RIGHT);
+    tap(KEY_RIGHT); // x4
+    for (int i = 0; i < 40 && current_state == &replay_watch_state; i++) {
+        driver_pass(1);
+        driver_pass_between(0.5f);
+    }
+    EXPECT_EQ(screen_width, 960) << "the playback left the window's size changed";
+    resize_window(800, 600);
+    options.render_scale = 0; // Auto
+    for (int i = 0; i < 40 && current_state == &replay_watch_state; i++)
+        driver_pass(1);
+    driver_set_drawing(0);
+    EXPECT_GT(replay_play_ticks(), 4u * 60) << "the playback ended early";
+    for (uint32_t t = 0; t < at_800.header.ticks && current_state == &replay_watch_state; t++)
+        driver_pass(1);
+    EXPECT_EQ(current_state, &replay_list_state);
+    EXPECT_EQ(replay_list_message(), "");
+    tap(KEY_ESCAPE);
+    options.render_scale = saved_scale;
+    options.smooth_motion = saved_smooth;
+
+    // The recorded pointer read in the window the playback runs in would aim
+    // elsewhere: the window's size is no detail.
+    replay_recording in_playback_window = at_800;
+    for (replay_event &e : in_playback_window.events) {
+        e.input.view_width = 960;
+        e.input.view_height = 540;
+    }
+    EXPECT_NE(replay_game_verify(in_playback_window), "");
+
+    // A game played in a wide window, watched at 800 x 600.
+    resize_window(960, 540);
+    const replay_game_result wide = replay_game_play(short_game(CONTROL_KEYBOARD_MOUSE));
+    resize_window(800, 600);
+    ASSERT_FALSE(wide.recording.events.empty());
+    EXPECT_EQ(wide.recording.events[0].input.view_width, 960);
+    EXPECT_EQ(wide.recording.events[0].input.view_height, 540);
+    EXPECT_EQ(replay_game_verify(wide.recording), "");
+    options.window_width = saved_window[0];
+    options.window_height = saved_window[1];
+    fs::remove_all(folder);
 }
