@@ -1,12 +1,11 @@
 // Reading the command line and the texts --help and --version print.
 #include "app/command_line.h"
 
+#include "core/version.h"
+
 #include <cstring>
 
 namespace {
-
-// Set by the build from the project's version.
-constexpr const char *VERSION = KELVARIS_VERSION;
 
 constexpr const char *HELP_TEXT =
     "Usage: kelvaris [SWITCH]...\n"
@@ -17,6 +16,13 @@ constexpr const char *HELP_TEXT =
     "                    at half the window's size, for making videos\n"
     "  -dump-stick       accepted, no effect\n"
     "  -playback-stick   accepted, no effect\n"
+    "  --replay FILE     play the replay FILE and exit at its end (Space pauses,\n"
+    "                    Right and Left change the speed, Escape leaves)\n"
+    "  --verify-replay FILE\n"
+    "                    play the replay FILE without a window as fast as the\n"
+    "                    machine goes; exit with status 0 when it reproduces its\n"
+    "                    game exactly, 1 otherwise, naming the first tick that\n"
+    "                    differs\n"
     "  --help            show this help and exit\n"
     "  --version         show the version and exit\n"
     "\n"
@@ -26,9 +32,11 @@ constexpr const char *HELP_TEXT =
     "stick moves and its right stick fires. Escape pauses. In menus, Up and\n"
     "Down choose and Return takes a row.\n"
     "\n"
-    "Options and high scores are kept in options.txt and highscores.txt, in\n"
-    "$XDG_DATA_HOME/kelvaris (by default ~/.local/share/kelvaris) when the game\n"
-    "is installed, or in the data folder of a game run from its source tree.\n"
+    "Options and high scores are kept in options.txt and highscores.txt, and\n"
+    "every game as a replay in replays/ (watch them from Replays in the main\n"
+    "menu), in $XDG_DATA_HOME/kelvaris (by default ~/.local/share/kelvaris)\n"
+    "when the game is installed, or in the data folder of a game run from its\n"
+    "source tree.\n"
     "\n"
     "See kelvaris(6) for more.\n";
 
@@ -44,7 +52,14 @@ command_line_action command_line_read(int argc, char **argv, command_line_switch
             switches->dump_stick = 1;
         else if (std::strcmp(a, "-playback-stick") == 0)
             switches->playback_stick = 1;
-        else if (std::strcmp(a, "--help") == 0)
+        else if (std::strcmp(a, "--replay") == 0 || std::strcmp(a, "--verify-replay") == 0) {
+            if (i + 1 >= argc) {
+                *unknown = a;
+                return COMMAND_LINE_NO_FILE;
+            }
+            const bool verify = std::strcmp(a, "--verify-replay") == 0;
+            (verify ? switches->verify_replay_file : switches->replay_file) = argv[++i];
+        } else if (std::strcmp(a, "--help") == 0)
             return COMMAND_LINE_HELP;
         else if (std::strcmp(a, "--version") == 0)
             return COMMAND_LINE_VERSION;
@@ -61,11 +76,16 @@ void command_line_print_help(FILE *out) {
 }
 
 void command_line_print_version(FILE *out) {
-    std::fprintf(out, "Kelvaris %s\n", VERSION);
+    std::fprintf(out, "Kelvaris %s\n", game_version());
 }
 
 void command_line_print_unknown(FILE *out, const char *argument) {
     std::fprintf(out,
                  "kelvaris: unknown switch '%s'\nTry 'kelvaris --help' for more information.\n",
+                 argument);
+}
+
+void command_line_print_no_file(FILE *out, const char *argument) {
+    std::fprintf(out, "kelvaris: '%s' needs a file\nTry 'kelvaris --help' for more information.\n",
                  argument);
 }

@@ -5,6 +5,7 @@
 #include "app/demo.h"
 #include "app/frame_pacer.h"
 #include "app/platform.h"
+#include "app/replay_command.h"
 #include "app/render_scale_auto.h"
 #include "app/state_switches.h"
 #include "app/yuv.h"
@@ -16,6 +17,8 @@
 #include "core/highscores.h"
 #include "core/input.h"
 #include "core/options.h"
+#include "core/replay_file.h"
+#include "core/replay_store.h"
 #include "core/settings.h"
 #include "core/user_file.h"
 #include "rendering/entities/arena_draw.h"
@@ -43,6 +46,8 @@
 #include "simulation/fx/bubbles.h"
 #include "simulation/game/in_game.h"
 #include "simulation/game/levels.h"
+#include "simulation/game/replay.h"
+#include "simulation/game/replay_world.h"
 #include "ui/credits.h"
 #include "ui/front_end.h"
 #include "ui/highscores_entry.h"
@@ -56,12 +61,12 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace {
 
 constexpr uint32_t RANDOM_SEED = 322419390u;
 constexpr const char *OPTIONS_FILE = "options.txt";
-constexpr const char *SETTINGS_FILE = "settings.txt";
 constexpr const char *CURSOR_FILE = "cursor.png";
 // Loading time a pass may add while the title fades in: with the title's own
 // drawing, a pass stays within its tick.
@@ -178,6 +183,7 @@ const module_start MODULES[] = {
     {high_score_entry_init, high_score_entry_load_keys, false},
     {levels_load, nullptr, false},
     {game_check_start, nullptr, false},
+    {replay_world_init, nullptr, false},
     {nullptr, arena_load, true},
     {settings_check_foes, foes_load, true},
     {ship_bind_settings, ship_load, true},
@@ -332,6 +338,10 @@ void main_startup(const command_line_switches *switches, const options_record *f
     rand_seed(RANDOM_SEED);
 
     load_modules(windowed, title_first);
+    // The driver's runs keep their games to themselves.
+    replay_set_saving(!options_forced);
+    if (!options_forced)
+        replay_store_prune();
 
     state_switches_wire();
     enter_main_menu();
@@ -347,6 +357,8 @@ void main_finish_loading() {
 int main_shutdown() {
     // A game closed while its title still fades in refuses a broken file all the same.
     main_finish_loading();
+    // A game closed while it is played is kept as a replay all the same.
+    replay_record_end(REPLAY_END_QUIT);
     audio_shutdown();
     if (windowed) {
         background_release();
@@ -375,6 +387,9 @@ int main_shutdown() {
         std::fprintf(stderr, "kelvaris: %s", failure.c_str());
         status = 1;
     }
+    // Replays whose games left the table go only once the table is saved.
+    if (status == 0)
+        replay_store_prune();
     return status;
 }
 
@@ -550,10 +565,22 @@ int main_run(int argc, char **argv) {
     case COMMAND_LINE_UNKNOWN:
         command_line_print_unknown(stderr, unknown);
         return 2;
+    case COMMAND_LINE_NO_FILE:
+        command_line_print_no_file(stderr, unknown);
+        return 2;
     case COMMAND_LINE_RUN:
         break;
     }
+    if (switches.verify_replay_file)
+        return replay_command_verify(&switches);
+    const std::string replay_path = switches.replay_file ? replay_command_check(&switches) : "";
+    if (switches.replay_file && replay_path.empty())
+        return 1;
     main_startup(&switches, nullptr, STARTUP_TITLE_FIRST);
+    if (switches.replay_file && !replay_command_watch(&switches, replay_path)) {
+        main_shutdown();
+        return 1;
+    }
     while (running) {
         main_pass(&sdl_loop_io);
         // What waited for the title, a little in each pass while it fades in.

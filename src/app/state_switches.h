@@ -1,6 +1,7 @@
-// The state tables app puts together from the layers below, and the seven
-// switches between the six top-level states, installed at start-up. The
-// switches also show the mouse pointer everywhere but in play.
+// The state tables app puts together from the layers below, and the
+// switches between the top-level states, installed at start-up. The
+// switches also show the mouse pointer everywhere but in play and in a
+// replay's playback, and start and end the recording of each game.
 #pragma once
 
 struct game_state_table;

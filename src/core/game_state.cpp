@@ -10,8 +10,11 @@ int running = 0;
 namespace {
 
 state_switch_calls installed = {};
+int held = 0;
 
 void call(void (*fn)()) {
+    if (held)
+        return;
     if (!fn)
         fatal_error("no state switches installed");
     fn();
@@ -35,3 +38,13 @@ void enter_pause() { call(installed.enter_pause); }
 void enter_high_score_entry() { call(installed.enter_high_score_entry); }
 void enter_demo() { call(installed.enter_demo); }
 void enter_credits() { call(installed.enter_credits); }
+void enter_replays() {
+    call(installed.enter_replays);
+}
+void watch_replay() {
+    call(installed.watch_replay);
+}
+
+void state_switches_hold(int on) {
+    held = on;
+}

@@ -35,6 +35,8 @@ struct state_switch_calls {
     void (*enter_high_score_entry)();
     void (*enter_demo)();
     void (*enter_credits)();
+    void (*enter_replays)();
+    void (*watch_replay)();
 };
 
 // Installs the switches (null: none; a switch then ends the program).
@@ -47,3 +49,10 @@ void enter_pause();
 void enter_high_score_entry();
 void enter_demo();
 void enter_credits();
+// The list of replays, and the playback of the one chosen there.
+void enter_replays();
+void watch_replay();
+
+// While held, the switches do nothing: a recorded game played back runs the
+// game's own tick, whose end would otherwise leave the playback.
+void state_switches_hold(int on);

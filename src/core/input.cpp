@@ -1,6 +1,7 @@
 // Key bitmap, mouse events, pad bits, control bits and the aim point.
 #include "core/input.h"
 
+#include "core/display.h"
 #include "core/options.h"
 
 #include <cstring>
@@ -125,4 +126,17 @@ void input_map_controls(const options_record *record) {
     }
     prev_pad_bits = pad_bits;
     std::memcpy(prev_key_state, key_state, sizeof key_state);
+}
+
+tick_input input_for_tick() {
+    return {control_bits, options.control_type, mouse_x, mouse_y, screen_width, screen_height};
+}
+
+void input_set_for_tick(const tick_input *in) {
+    control_bits = in->control_bits;
+    options.control_type = in->control_type;
+    mouse_x = in->pointer_x;
+    mouse_y = in->pointer_y;
+    screen_width = in->view_width;
+    screen_height = in->view_height;
 }

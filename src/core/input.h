@@ -78,3 +78,28 @@ int input_pad_newly_set(int bit);
 // Rebuilds control bits 0..7 through the options and remembers this pass's
 // keys and pad bits as the previous ones.
 void input_map_controls(const options_record *record);
+
+// Everything a game tick reads from the player: the control bits (with the
+// mouse button), the control type that says which of them fire, and the
+// pointer with the size of the window it lies in, through which the tick
+// finds the aim point. A replay records this and gives it back to the tick.
+struct tick_input {
+    uint32_t control_bits;
+    int32_t control_type;
+    int32_t pointer_x, pointer_y;    // window pixels from the top left
+    int32_t view_width, view_height; // the window's size in pixels
+};
+inline bool operator==(const tick_input &a, const tick_input &b) {
+    return a.control_bits == b.control_bits && a.control_type == b.control_type &&
+           a.pointer_x == b.pointer_x && a.pointer_y == b.pointer_y &&
+           a.view_width == b.view_width && a.view_height == b.view_height;
+}
+inline bool operator!=(const tick_input &a, const tick_input &b) {
+    return !(a == b);
+}
+
+// What the next tick reads, as the input stands.
+tick_input input_for_tick();
+// Makes the next tick read in: sets the control bits, the options' control
+// type, the pointer and the window's size.
+void input_set_for_tick(const tick_input *in);

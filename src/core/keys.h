@@ -7,6 +7,7 @@ constexpr int KEY_TAB = 9;
 constexpr int KEY_RETURN = 13;
 constexpr int KEY_ESCAPE = 27;
 constexpr int KEY_SPACE = 32;
+constexpr int KEY_DELETE = 127;
 constexpr int KEY_A = 'a';
 constexpr int KEY_D = 'd';
 constexpr int KEY_L = 'l';

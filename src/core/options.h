@@ -44,6 +44,7 @@ struct options_record {
     // (a file from before windows could be resized): the resolution's size.
     int32_t window_width, window_height;
     int32_t pause_when_unfocused; // nonzero: a game in play pauses when the window loses the focus
+    int32_t save_replays;  // nonzero: every game is kept as a replay
 };
 
 // The render scale that follows the frame rate; the fixed ones, largest first.
@@ -84,9 +85,9 @@ void options_set_defaults(options_record *record);
 // other than RESOLUTION_SCREEN_MODE, a control type or water detail outside
 // 0..2, a key symbol outside 0..322, a pad bit outside 0..13 other than
 // NO_PAD_BIT, a mode or window size below 0 or beyond 16384, a volume
-// outside 0..10, smooth motion or pausing when unfocused other than 0 or 1,
-// a render scale other than Auto, 100, 75 or 50) with their defaults, so a
-// hand-edited file
+// outside 0..10, smooth motion, pausing when unfocused or saving replays
+// other than 0 or 1, a render scale other than Auto, 100, 75 or 50) with
+// their defaults, so a hand-edited file
 // cannot crash the game.
 void options_sanitize(options_record *record);
 // Binds control i to a key, or to a pad direction; any other control that had

@@ -7,6 +7,9 @@
 
 struct mat4;
 
+// The settings file, in the data folder.
+constexpr const char *SETTINGS_FILE = "settings.txt";
+
 constexpr int NUM_MISSILE_KINDS = 3;
 constexpr int NUM_POWERUP_KINDS = 8;
 constexpr int NUM_FOE_KINDS = 8;

@@ -63,6 +63,9 @@ void quit_action(void *) {
 void play_action(void *) {
     start_game();
 }
+void replays_action(void *) {
+    enter_replays();
+}
 void credits_action(void *) {
     enter_credits();
 }
@@ -130,8 +133,8 @@ void draw_logo() {
     glPopAttrib();
 }
 
-void main_menu_draw(const game_state_table *) {
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
+// The backdrop scene behind the menu, lit; leaves the lighting on.
+void draw_backdrop_scene() {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glTranslatef(SCENE_X, SCENE_Y, -motion_between(scene_depth_before, scene_depth));
@@ -140,6 +143,11 @@ void main_menu_draw(const game_state_table *) {
     lights_setup();
     background_draw(0, 0.f, 0);
     glPopMatrix();
+}
+
+void main_menu_draw(const game_state_table *) {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    draw_backdrop_scene();
     // The logo and the table give way to an open submenu. The logo, a
     // picture in the scene, meets the backdrop's depth as it always did.
     const bool at_top = menu_at_top(main_menu);
@@ -249,10 +257,17 @@ void main_menu_init() {
     main_menu =
         menu_new("main", font_medium, MAIN_MENU_SCALE, MENU_LAYOUT_LEFT, MAIN_MENU_X, MAIN_MENU_Y);
     menu_add_action(main_menu, "Play", play_action, nullptr);
+    menu_add_action(main_menu, "Replays", replays_action, nullptr);
     menu_add_action(main_menu, "Credits", credits_action, nullptr);
     options_menu_build(main_menu);
     menu_add_separator(main_menu);
     menu_add_action(main_menu, "Quit", quit_action, nullptr);
+}
+
+void main_menu_draw_backdrop() {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    draw_backdrop_scene();
+    glPopAttrib();
 }
 
 void main_menu_load_logo() {

@@ -26,6 +26,8 @@ void main_menu_load_logo();
 void pause_menu_init();
 // Preparation of enter_main_menu: the intro starts again.
 void main_menu_enter();
+// The main menu's backdrop scene where it stands, for screens shown in its place.
+void main_menu_draw_backdrop();
 
 // What the main-menu state is doing, for tests and tools.
 int main_menu_intro_ticks();

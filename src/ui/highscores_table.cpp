@@ -51,6 +51,10 @@ void draw_score(int right, int y, int score) {
 
 } // namespace
 
+const char *highscores_place_name(int row) {
+    return row >= 0 && row < NUM_HIGH_SCORES ? PLACE_NAMES[row] : "";
+}
+
 void highscores_table_init() {
     table_font = font_small;
     for (int d = 0; d < 10; d++)

@@ -1,6 +1,6 @@
 // The options menus: controls with key and pad capture, the display settings
-// with the rebuild of every OpenGL resource around a mode change, and the
-// music and effects volumes.
+// with the rebuild of every OpenGL resource around a mode change, the music
+// and effects volumes, and whether games are kept as replays.
 #include "ui/options_menu.h"
 
 #include "audio/audio.h"
@@ -370,6 +370,20 @@ void build_sound(menu *options_menu) {
     menu_add_back_item(m);
 }
 
+// Whether every game is kept as a replay: takes effect at once (for the game
+// under the pause menu too).
+const char *save_replays_text(void *) {
+    return options.save_replays ? "On" : "Off";
+}
+
+void toggle_save_replays(void *) {
+    options.save_replays = options.save_replays ? 0 : 1;
+}
+
+void adjust_save_replays(int, void *data) {
+    toggle_save_replays(data);
+}
+
 // Every OpenGL object goes before the new video mode and comes back after it;
 // texture handles and all game data stay as they are.
 void change_display_mode() {
@@ -402,6 +416,9 @@ void options_menu_build(menu *parent) {
     build_controls(m);
     build_display(m);
     build_sound(m);
+    menu_set_adjust(menu_add_value_item(m, "Save Replays", toggle_save_replays, nullptr,
+                                        save_replays_text, nullptr),
+                    adjust_save_replays);
     menu_add_separator(m);
     menu_add_back_item(m);
 }

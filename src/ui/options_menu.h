@@ -2,8 +2,8 @@
 // each, both changing the one options record): the control type, binding
 // each control to a key or pad direction, the display settings, which are
 // collected and applied together by "Apply Changes" (a resolution or
-// full-screen change rebuilds the window and every OpenGL resource), and the
-// music and effects volumes, heard at once.
+// full-screen change rebuilds the window and every OpenGL resource), the
+// music and effects volumes, heard at once, and "Save Replays".
 #pragma once
 
 struct menu;

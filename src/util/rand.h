@@ -13,3 +13,15 @@ uint32_t rand_u32();
 float rand_float();
 // rand_u32() mod n; n must be at least 1.
 uint32_t rand_int(uint32_t n);
+
+// Where the generator stands: the seed it was last given (5489 for one never
+// seeded) and the outputs drawn since. Twelve bytes that a replay keeps in
+// place of the generator's 2.5 KB of state.
+struct rand_position {
+    uint32_t seed;
+    uint64_t draws;
+};
+rand_position rand_tell();
+// Seeds with position.seed and draws position.draws outputs, a whole state
+// of 624 at a time (a few microseconds each).
+void rand_seek(rand_position position);

@@ -13,6 +13,8 @@ struct parsed {
     command_line_action action;
     command_line_switches switches;
     std::string unknown;
+    // The files the replay switches named ("" for none), kept past the arguments.
+    std::string replay_file, verify_replay_file;
 };
 
 parsed read_args(std::vector<std::string> args) {
@@ -26,6 +28,8 @@ parsed read_args(std::vector<std::string> args) {
     p.action = command_line_read(static_cast<int>(args.size()), argv.data(), &p.switches, &unknown);
     if (unknown)
         p.unknown = unknown;
+    p.replay_file = p.switches.replay_file ? p.switches.replay_file : "";
+    p.verify_replay_file = p.switches.verify_replay_file ? p.switches.verify_replay_file : "";
     return p;
 }
 
@@ -84,8 +88,9 @@ TEST(CommandLine, HelpNamesEverySwitchAndTheFiles) {
     const std::string help = printed(command_line_print_help);
     EXPECT_EQ(help.rfind("Usage: kelvaris", 0), 0u) << help;
     for (const char *word :
-         {"-dump-yuv", "-dump-stick", "-playback-stick", "--help", "--version", "options.txt",
-          "highscores.txt", "~/.local/share/kelvaris", "$XDG_DATA_HOME", "Escape", "kelvaris(6)"})
+         {"-dump-yuv", "-dump-stick", "-playback-stick", "--help", "--version", "--replay FILE",
+          "--verify-replay FILE", "options.txt", "highscores.txt", "replays/",
+          "~/.local/share/kelvaris", "$XDG_DATA_HOME", "Escape", "kelvaris(6)"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
     // A terminal of 80 columns shows every line whole.
     size_t start = 0;
@@ -101,6 +106,26 @@ TEST(CommandLine, VersionIsOneLineWithTheGameAndItsNumber) {
     const std::string version = printed(command_line_print_version);
     EXPECT_TRUE(std::regex_match(version, std::regex("Kelvaris [0-9]+\\.[0-9]+\\.[0-9]+\n")))
         << version;
+}
+
+// The two replay switches take the file after them, whatever it is called.
+TEST(CommandLine, ReplaySwitchesTakeTheirFile) {
+    parsed p = read_args({"--replay", "games/best.kvr", "-dump-yuv"});
+    EXPECT_EQ(p.action, COMMAND_LINE_RUN);
+    EXPECT_EQ(p.replay_file, "games/best.kvr");
+    EXPECT_EQ(p.verify_replay_file, "");
+    EXPECT_EQ(p.switches.dump_yuv, 1);
+
+    p = read_args({"--verify-replay", "--help"});
+    EXPECT_EQ(p.action, COMMAND_LINE_RUN);
+    EXPECT_EQ(p.verify_replay_file, "--help");
+    EXPECT_EQ(p.replay_file, "");
+
+    p = read_args({"-dump-yuv", "--verify-replay"});
+    EXPECT_EQ(p.action, COMMAND_LINE_NO_FILE);
+    EXPECT_EQ(p.unknown, "--verify-replay");
+    EXPECT_EQ(printed([](FILE *out) { command_line_print_no_file(out, "--replay"); }),
+              "kelvaris: '--replay' needs a file\nTry 'kelvaris --help' for more information.\n");
 }
 
 TEST(CommandLine, UnknownArgumentIsNamedWithAPointerToHelp) {

@@ -33,7 +33,7 @@ press() {
 
 # Regions of the 800 x 600 screen that tell the states apart.
 play_row() { fraction 110 36 20 162 "$yellow"; }     # "Play" highlighted in the main menu
-credits_row() { fraction 130 36 20 199 "$yellow"; }  # "Credits" highlighted
+credits_row() { fraction 130 36 20 236 "$yellow"; }  # "Credits" highlighted
 pause_rows() { fraction 160 150 320 225 "$yellow"; } # a highlighted row of the pause menu
 hud_score() { fraction 90 26 0 2 "$bright"; }        # the score at the top left of the game
 heading() { fraction 170 36 200 8 "$bright"; }       # left part of the credits' heading
@@ -61,6 +61,7 @@ press Return
 sleep 3.5 # the music fades, the intro plays again; no key sounds meanwhile
 eventually 15 shows play_row 0.02 || fail "END GAME did not return to the main menu"
 
+press Down # Replays
 press Down # Credits
 press Return
 eventually 15 shows heading 0.03 || fail "Credits did not open"
@@ -91,6 +92,7 @@ eventually 15 resized || fail "the window did not change size: $geometry"
 xdotool windowfocus --sync "$w" 2>/dev/null
 press Return # Go Back, selected once "Apply Changes" went
 press Down   # Display to Sound
+press Down   # Save Replays
 press Down   # Go Back
 press Return # the main menu
 press Down   # Options to Quit

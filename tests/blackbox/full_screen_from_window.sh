@@ -17,6 +17,7 @@ start_window_manager
 start_focused_game
 eventually 15 shows play_row 0.02 || fail "no main menu"
 
+press Down   # Replays
 press Down   # Credits
 press Down   # Options
 press Return # Controls
@@ -52,9 +53,11 @@ eventually 15 centred || fail "the menu does not fill the screen ($n bright pixe
 # Out to the main menu and into a game.
 press Return # Go Back, selected once "Apply Changes" went
 press Down   # Sound
+press Down   # Save Replays
 press Down   # Go Back
 press Return # the main menu, at Options
 press Up     # Credits
+press Up     # Replays
 press Up     # Play
 press Return
 # The score's digits at the top left of the 4:3 picture, right of its bar,

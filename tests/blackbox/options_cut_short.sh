@@ -19,7 +19,7 @@ expected=$(
   i=0; for k in 3 2 1 0 9 8 7 6; do echo "pad-sticks-$i $k"; i=$((i + 1)); done
   printf 'fullscreen-enabled 0\nresolution -1\nwater-detail 2\n'
   printf 'mode-width 0\nmode-height 0\nmusic-volume 10\neffects-volume 10\nsmooth-motion 1\nrender-scale 0\n'
-  printf 'window-width 1024\nwindow-height 768\npause-when-unfocused 1\n'
+  printf 'window-width 1024\nwindow-height 768\npause-when-unfocused 1\nsave-replays 1\n'
 )
 [ "$(cat "$scratch/data/options.txt")" = "$expected" ] ||
   { diff <(echo "$expected") "$scratch/data/options.txt" >&2; fail "options.txt lost keys or values"; }

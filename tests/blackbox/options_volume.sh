@@ -22,7 +22,7 @@ press() { xdotool keydown "$1"; sleep 0.08; xdotool keyup "$1"; sleep 0.4; }
 play_row() { fraction 140 46 26 207 "$yellow"; }
 eventually 15 shows play_row 0.02 || fail "no main menu with Play selected"
 
-press Down; press Down # Options
+press Down; press Down; press Down # Options
 press Return           # Options: Controls selected
 press Down; press Down # Sound
 press Return           # Sound: Music Volume selected, at 10

@@ -82,6 +82,7 @@ TEST(Options, LineRules) {
         {"music-volume 3\n", &options_record::music_volume, 3},
         {"effects-volume 0\n", &options_record::effects_volume, 0},
         {"render-scale 75\n", &options_record::render_scale, 75},
+        {"save-replays 0\n", &options_record::save_replays, 0},
     };
     for (const auto &c : cases) {
         const options_record record = read_text(c.text);
@@ -111,7 +112,7 @@ TEST(Options, DefaultsWriteInKeyTableOrder) {
               "fullscreen-enabled 1\nresolution -1\nwater-detail 2\n"
               "mode-width 0\nmode-height 0\nmusic-volume 10\neffects-volume 10\n"
               "smooth-motion 1\nrender-scale 0\nwindow-width 0\nwindow-height 0\n"
-              "pause-when-unfocused 1\n");
+              "pause-when-unfocused 1\nsave-replays 1\n");
 }
 
 TEST(Options, WrittenFileReadsBackExactly) {
@@ -164,6 +165,7 @@ TEST(Options, SanitizeReplacesOnlyUnusableValues) {
     record.window_width = 1200;
     record.window_height = -900;
     record.pause_when_unfocused = 2;
+    record.save_replays = 2;
     options_sanitize(&record);
     EXPECT_EQ(record.control_type, 1);
     EXPECT_EQ(record.resolution, -1); // the default: the desktop's size
@@ -184,6 +186,7 @@ TEST(Options, SanitizeReplacesOnlyUnusableValues) {
     EXPECT_EQ(record.window_width, 0);
     EXPECT_EQ(record.window_height, 0);
     EXPECT_EQ(record.pause_when_unfocused, 1);
+    EXPECT_EQ(record.save_replays, 1);
 
     // What a player can choose stays as it is.
     options_record kept{};

@@ -42,3 +42,39 @@ TEST(Rand, DerivedDraws) {
         EXPECT_EQ(rand_int(17), reference() % 17);
     }
 }
+
+// A replay keeps where the generator stood as a seed and a number of draws;
+// going there from anywhere gives the same outputs as the generator that
+// drew them, on either side of the 624-output twists.
+TEST(Rand, TellAndSeekCarryThePositionAcrossTwists) {
+    for (uint64_t draws : {0ull, 1ull, 623ull, 624ull, 625ull, 1247ull, 1248ull, 5000ull}) {
+        SCOPED_TRACE(draws);
+        rand_seed(322419390u);
+        std::mt19937 reference(322419390u);
+        for (uint64_t i = 0; i < draws; i++) {
+            rand_u32();
+            reference();
+        }
+        const rand_position here = rand_tell();
+        EXPECT_EQ(here.seed, 322419390u);
+        EXPECT_EQ(here.draws, draws);
+        rand_seed(99u); // elsewhere
+        rand_u32();
+        rand_seek(here);
+        EXPECT_EQ(rand_tell().draws, draws);
+        for (int i = 0; i < 700; i++)
+            ASSERT_EQ(rand_u32(), reference()) << "output " << i << " after the seek";
+    }
+}
+
+TEST(Rand, ANewSeedStartsTheCountAgain) {
+    rand_seed(3u);
+    for (int i = 0; i < 10; i++)
+        rand_u32();
+    rand_seed(4u);
+    EXPECT_EQ(rand_tell().seed, 4u);
+    EXPECT_EQ(rand_tell().draws, 0u);
+    rand_float();
+    rand_int(5);
+    EXPECT_EQ(rand_tell().draws, 2u);
+}

@@ -9,6 +9,9 @@
 
 TEST(RandUnseeded, FirstDrawsMatchSeed5489) {
     if (std::getenv("KELVARIS_RAND_CHILD")) {
+        // Where it stands: as a generator seeded with 5489 that drew nothing.
+        EXPECT_EQ(rand_tell().seed, 5489u);
+        EXPECT_EQ(rand_tell().draws, 0u);
         EXPECT_EQ(rand_u32(), 3499211612u);
         EXPECT_EQ(rand_u32(), 581869302u);
         return;

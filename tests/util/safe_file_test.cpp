@@ -5,14 +5,19 @@
 #include "core/options.h"
 #include "test_support.h"
 #include "core/highscores.h"
+#include "core/replay_file.h"
+#include "core/replay_store.h"
 #include "util/safe_file.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -76,7 +81,7 @@ TEST(SafeFile, AnOptionsSaveStoppedBeforeTheRenameLeavesTheOldFileWhole) {
     // What was written so far is complete, beside the old file.
     const std::string written = read_file(path + ".new");
     EXPECT_EQ(written.substr(0, 30), "control-type 1\npad-keysyms-0 1");
-    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 29);
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 30);
 
     // The next save goes through and replaces both.
     EXPECT_EQ(options_write(&record, path.c_str()), "");
@@ -94,6 +99,117 @@ TEST(SafeFile, AHighScoreSaveStoppedBeforeTheRenameLeavesTheOldFileWhole) {
         EXPECT_THROW((void)highscores_write(path.c_str()), save_stopped);
     }
     EXPECT_EQ(read_file(path), "keep me\n");
+}
+
+namespace {
+
+// A replay as the game writes one: a long game's worth of events, so a
+// write takes long enough to be stopped in the middle.
+replay_recording long_replay(int32_t score, const char *name) {
+    replay_recording r;
+    r.header.game_version = "test";
+    r.header.date = 1767225600;
+    r.header.ticks = 60000;
+    r.header.final_score = score;
+    std::strncpy(r.header.name, name, REPLAY_NAME_LENGTH);
+    for (uint32_t t = 0; t < r.header.ticks; t += 2)
+        r.events.push_back({t,
+                            {t % 4 ? MOVE_UP : 0u, 1, static_cast<int32_t>(t * 7919 % 800),
+                             static_cast<int32_t>(t * 104729 % 600), 800, 600}});
+    r.checksums.assign(r.header.ticks / REPLAY_CHECK_TICKS, 0xA5A5A5A5u);
+    return r;
+}
+
+int32_t score_in(const std::string &path) {
+    replay_recording r;
+    const std::string problem = replay_read_file(path.c_str(), &r);
+    EXPECT_EQ(problem, "") << path;
+    return problem.empty() ? r.header.final_score : -1;
+}
+
+} // namespace
+
+// The name entered after a game is written into its replay again: stopped
+// before the rename, the replay without the name is still whole.
+TEST(SafeFile, AReplaySaveStoppedBeforeTheRenameLeavesTheOldReplayWhole) {
+    scratch_dir dir;
+    const std::string path = dir.file("20260101-000000.kvr");
+    ASSERT_EQ(replay_write_file(path.c_str(), long_replay(100, "")), "");
+    {
+        hook_guard guard;
+        EXPECT_THROW((void)replay_write_file(path.c_str(), long_replay(100, "KEL")), save_stopped);
+    }
+    replay_recording r;
+    ASSERT_EQ(replay_read_file(path.c_str(), &r), "");
+    EXPECT_STREQ(r.header.name, "");
+    // A new replay stopped so leaves only its new file, which is no replay
+    // of the list; the replays before it are untouched.
+    in_directory(dir.path, [&] {
+        fs::create_directory("replays");
+        const std::string kept = "replays/20260101-000000.kvr";
+        ASSERT_EQ(replay_write_file(kept.c_str(), long_replay(7, "")), "");
+        std::string made;
+        {
+            hook_guard guard;
+            EXPECT_THROW((void)replay_store_add(long_replay(8, ""), &made), save_stopped);
+        }
+        const std::vector<replay_entry> listed = replay_store_list();
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(listed[0].path, kept);
+        EXPECT_EQ(score_in(kept), 7);
+    });
+}
+
+// The game killed at any moment while it writes replays: every replay file
+// is whole, the old one or the new one, and the high-score file beside them
+// is untouched.
+TEST(SafeFile, KilledWhileWritingReplaysEveryFileIsWhole) {
+    scratch_dir dir;
+    const std::string path = dir.file("replay.kvr"), table = dir.file("highscores.txt");
+    highscores_set_defaults();
+    ASSERT_EQ(highscores_write(table.c_str()), "");
+    const std::string table_before = read_file(table);
+    ASSERT_EQ(replay_write_file(path.c_str(), long_replay(0, "")), "");
+    std::vector<replay_recording> versions;
+    for (int32_t score = 1; score <= 4; score++)
+        versions.push_back(long_replay(score, "KEL"));
+    int stopped_midway = 0;
+    for (int round = 0; round < 40 && stopped_midway < 3; round++) {
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int n = 0;; n++) {
+                (void)replay_write_file(path.c_str(), versions[n % versions.size()]);
+                std::string made;
+                in_directory(dir.path, [&] { (void)replay_store_add(versions[n % 4], &made); });
+                if (n == 0 && write(started[1], "!", 1) != 1)
+                    _exit(1);
+            }
+        }
+        close(started[1]);
+        // Once it writes, killed a little later each round, somewhere in some write.
+        char byte;
+        ASSERT_EQ(read(started[0], &byte, 1), 1);
+        close(started[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(700 * (round % 7)));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        const int32_t score = score_in(path);
+        EXPECT_GE(score, 0);
+        EXPECT_LE(score, 4);
+        stopped_midway += fs::exists(path + ".new") ? 1 : 0;
+        in_directory(dir.path, [&] {
+            for (const replay_entry &e : replay_store_list())
+                EXPECT_EQ(e.problem, "") << e.file_name;
+        });
+        EXPECT_EQ(read_file(table), table_before);
+    }
+    // Some kills came in the middle of a write, not only between two.
+    EXPECT_GT(stopped_midway, 0);
 }
 
 TEST(SafeFile, AFolderThatCannotTakeTheNewFileIsReportedWithTheFileName) {

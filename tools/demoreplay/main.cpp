@@ -12,6 +12,7 @@
 #include "core/game_state.h"
 #include "rendering/gfx/image.h"
 #include "ui/front_end.h"
+#include "util/fnv.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -22,15 +23,6 @@
 namespace {
 
 constexpr int MENU_TICKS_LIMIT = 1000; // the demo starts after about 340
-constexpr uint64_t FNV_OFFSET = 14695981039346656037ull;
-constexpr uint64_t FNV_PRIME = 1099511628211ull;
-
-uint64_t fnv1a(const void *data, size_t size, uint64_t hash = FNV_OFFSET) {
-    const auto *bytes = static_cast<const uint8_t *>(data);
-    for (size_t i = 0; i < size; i++)
-        hash = (hash ^ bytes[i]) * FNV_PRIME;
-    return hash;
-}
 
 // The world as a tick record would hold it.
 uint64_t world_hash() {

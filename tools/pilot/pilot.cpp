@@ -4,6 +4,7 @@
 
 #include "app/driver.h"
 #include "core/display.h"
+#include "core/input.h"
 #include "core/options.h"
 #include "simulation/entities/arena.h"
 #include "simulation/entities/bomb.h"
@@ -37,8 +38,9 @@ struct pilot_state {
     bool on = false;
     pilot_skill skill{};
     std::mt19937 random;
+    int control_type = CONTROL_KEYBOARD_MOUSE;
     int saved_control_type = 0;
-    bool held[MOVE_CONTROLS] = {};
+    bool held[NUM_CONTROLS] = {};
     bool firing = false;
     int mouse_x = -1, mouse_y = -1;
     int wait = 0; // ticks before the next look at the arena
@@ -160,10 +162,28 @@ vec2 steering() {
     return v;
 }
 
+// The pad's axes as the held controls push them: each control's pad
+// direction is an axis pushed fully one way (an even bit positive, an odd
+// one negative).
+void push_pad_axes() {
+    int16_t axes[NUM_PAD_AXES] = {};
+    for (int i = 0; i < NUM_CONTROLS; i++) {
+        const int bit = options.pad_sticks[i];
+        if (pilot.held[i] && bit >= 0 && bit < NUM_PAD_BITS)
+            axes[bit / 2] = bit % 2 ? INT16_MIN : INT16_MAX;
+    }
+    driver_set_pad_axes(axes, NUM_PAD_AXES);
+}
+
+// Holds or lets go of control i: its key, or with Dual Analog its stick direction.
 void set_key(int control, bool down) {
     if (pilot.held[control] == down)
         return;
     pilot.held[control] = down;
+    if (pilot.control_type == CONTROL_DUAL_ANALOG) {
+        push_pad_axes();
+        return;
+    }
     const int key = options.pad_keysyms[control];
     if (down)
         driver_key_down(key);
@@ -171,8 +191,9 @@ void set_key(int control, bool down) {
         driver_key_up(key);
 }
 
-// The eight directions of the keys, from the wanted direction.
-void fly(vec2 v) {
+// The eight directions of four controls (up, down, left, right from first),
+// from the wanted direction.
+void point(vec2 v, int first) {
     bool up = false, down = false, left = false, right = false;
     if (vec2_length(&v) >= DEAD_ZONE) {
         const float a = std::atan2(v.y, v.x);
@@ -183,10 +204,14 @@ void fly(vec2 v) {
         left = octant == 3 || octant == 4 || octant == 5;
         down = octant == 5 || octant == 6 || octant == 7;
     }
-    set_key(0, up);
-    set_key(1, down);
-    set_key(2, left);
-    set_key(3, right);
+    set_key(first, up);
+    set_key(first + 1, down);
+    set_key(first + 2, left);
+    set_key(first + 3, right);
+}
+
+void fly(vec2 v) {
+    point(v, 0);
 }
 
 // Where a point of the arena plane appears in the window, through the
@@ -205,12 +230,14 @@ const foe *nearest_foe() {
 }
 
 void aim_and_fire() {
+    const bool mouse = pilot.control_type == CONTROL_KEYBOARD_MOUSE;
     const foe *target = ship.alive ? nearest_foe() : nullptr;
     if (!target) {
-        if (pilot.firing) {
+        if (!mouse)
+            point({0.f, 0.f}, MOVE_CONTROLS);
+        else if (pilot.firing)
             driver_mouse_button(0, std::max(pilot.mouse_x, 0), std::max(pilot.mouse_y, 0));
-            pilot.firing = false;
-        }
+        pilot.firing = false;
         return;
     }
     // Lead the target by the shot's flight time, then miss by a little.
@@ -221,6 +248,12 @@ void aim_and_fire() {
     const float error = pilot.skill.aim_error * signed_unit();
     const float c = std::cos(error), s = std::sin(error);
     const vec2 turned = {aim.x * c - aim.y * s, aim.x * s + aim.y * c};
+    if (!mouse) {
+        // The fire keys or the firing stick: the nearest of eight directions.
+        point(turned, MOVE_CONTROLS);
+        pilot.firing = true;
+        return;
+    }
     int x, y;
     if (!window_position(vec2_add(ship.pos, turned), &x, &y))
         return;
@@ -237,13 +270,14 @@ void aim_and_fire() {
 
 } // namespace
 
-void pilot_start(uint32_t seed, const pilot_skill *skill) {
+void pilot_start(uint32_t seed, const pilot_skill *skill, int control_type) {
     pilot = pilot_state{};
     pilot.on = true;
     pilot.skill = *skill;
     pilot.random.seed(seed);
+    pilot.control_type = control_type;
     pilot.saved_control_type = options.control_type;
-    options.control_type = CONTROL_KEYBOARD_MOUSE;
+    options.control_type = control_type;
 }
 
 void pilot_step() {
@@ -267,7 +301,9 @@ void pilot_stop() {
     if (!pilot.on)
         return;
     fly({0.f, 0.f});
-    if (pilot.firing)
+    if (pilot.control_type != CONTROL_KEYBOARD_MOUSE)
+        point({0.f, 0.f}, MOVE_CONTROLS);
+    else if (pilot.firing)
         driver_mouse_button(0, std::max(pilot.mouse_x, 0), std::max(pilot.mouse_y, 0));
     options.control_type = pilot.saved_control_type;
     pilot.on = false;

@@ -87,6 +87,7 @@ world kept;    // the world as the last tick left it, while a frame is drawn
 world between; // the world at the moment of the frame
 bool noted = false;
 bool moved = false;
+int span = 1; // ticks of the world between two notes
 float frame_fraction = 1.f;
 bool frame_new_tick = true;
 
@@ -224,10 +225,10 @@ float lerp_angle(float a, float b, float f) {
 bool same(const place &was, const place &is, float step) {
     if (!was.alive || !is.alive)
         return false;
-    if (is.age >= 0 && is.age != was.age + 1)
+    if (is.age >= 0 && is.age != was.age + span)
         return false;
     const vec2 d = vec2_sub(is.pos, was.pos);
-    return vec2_length(&d) <= step;
+    return vec2_length(&d) <= step * static_cast<float>(span);
 }
 
 // is moved back towards was by the part of the tick still to come.
@@ -240,7 +241,7 @@ void blend(place *out, const place &was, const place &is, float step, float f) {
 }
 
 float blend_value(float was, float is, float step, float f) {
-    return std::fabs(is - was) <= step ? lerp(was, is, f) : is;
+    return std::fabs(is - was) <= step * static_cast<float>(span) ? lerp(was, is, f) : is;
 }
 
 void blend_world(const world &was, const world &is, float f, world *out) {
@@ -248,7 +249,7 @@ void blend_world(const world &was, const world &is, float f, world *out) {
     const float camera_step = std::sqrt((is.camera[0] - was.camera[0]) * (is.camera[0] - was.camera[0]) +
                                         (is.camera[1] - was.camera[1]) * (is.camera[1] - was.camera[1]) +
                                         (is.camera[2] - was.camera[2]) * (is.camera[2] - was.camera[2]));
-    if (camera_step <= CAMERA_STEP)
+    if (camera_step <= CAMERA_STEP * static_cast<float>(span))
         for (int i = 0; i < 3; i++)
             out->camera[i] = lerp(was.camera[i], is.camera[i], f);
     out->backdrop = blend_value(was.backdrop, is.backdrop, ANGLE_STEP, f);
@@ -256,7 +257,7 @@ void blend_world(const world &was, const world &is, float f, world *out) {
     out->twist = blend_value(was.twist, is.twist, TWIST_STEP, f);
     for (int i = 0; i < NUM_BUBBLES; i++) {
         const vec3 d = vec3_sub(is.bubbles[i], was.bubbles[i]);
-        if (vec3_length(&d) <= BUBBLE_STEP)
+        if (vec3_length(&d) <= BUBBLE_STEP * static_cast<float>(span))
             out->bubbles[i] = vec3_add(was.bubbles[i], vec3_scale(d, f));
     }
     blend(&out->ship, was.ship, is.ship, SHIP_STEP, f);
@@ -303,6 +304,10 @@ void motion_before_tick() {
 
 void motion_forget() {
     noted = false;
+}
+
+void motion_set_tick_span(int ticks) {
+    span = ticks > 0 ? ticks : 1;
 }
 
 void motion_begin_frame(float fraction, bool new_tick) {

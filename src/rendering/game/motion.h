@@ -16,6 +16,10 @@ void motion_before_tick();
 // Forgets what was noted: frames show the world as it is until the next tick
 // is noted (smooth motion off, or just turned on).
 void motion_forget();
+// How many ticks of the world pass between two notes: 1, or more while a
+// replay plays faster (its things then move further and age more from one
+// note to the next, and are still the same things).
+void motion_set_tick_span(int ticks);
 // A frame at fraction (0 at the last tick, 1 at the next) begins; new_tick:
 // it is the first frame since a tick. Moves the world to the moment.
 void motion_begin_frame(float fraction, bool new_tick);

@@ -191,6 +191,11 @@ void game_new() {
     gc.tics = 0;
     gc.multiplier = 1;
     gc.score = 0;
+    // Nothing of the game before: its multiplier clock and combo message
+    // would otherwise carry into this game's first ship.
+    gc.multiplier_tics = 0;
+    gc.combo_display_tics = -1;
+    gc.combo_display_count = 0;
     newest_entry = -1;
     gc.cur_level = general().start_level;
     ship.alive = 0;
@@ -202,6 +207,7 @@ void game_new() {
     water_reset();
     background_reset();
     particles_clear();
+    explosions_reset();
     missiles_reset();
     bombs_reset();
     laser_reset();

@@ -402,10 +402,16 @@ level *level_load(const char *path) {
     return reader.parse();
 }
 
+std::string level_file_name(int index) {
+    char path[32];
+    std::snprintf(path, sizeof path, LEVEL_FILE_FORMAT, index);
+    return path;
+}
+
 void levels_load() {
     for (int i = 0; i < NUM_LEVELS; i++) {
-        char path[32];
-        std::snprintf(path, sizeof path, LEVEL_FILE_FORMAT, i);
+        const std::string name = level_file_name(i);
+        const char *path = name.c_str();
         levels[i] = level_load(path);
         if (!levels[i])
             fatal_error("%s holds no wave", path);

@@ -6,6 +6,7 @@
 #include "util/vec.h"
 
 #include <cstdint>
+#include <string>
 
 struct list;
 
@@ -56,6 +57,8 @@ extern level *levels[NUM_LEVELS];
 
 // Parses a level file; a file without any wave gives null. Every error is fatal.
 level *level_load(const char *path);
+// The file of level index: "level-0.txt", "level-1.txt".
+std::string level_file_name(int index);
 // Loads "level-0.txt" and "level-1.txt" into levels; the odd level is turned
 // to the far side of the backdrop (180 degrees added to every arena's turn)
 // and every arena gets its level's border style.

@@ -163,6 +163,7 @@ void note_shots(bool active[MAX_MISSILES]) {
 TEST_F(PadFixture, MenusBindingFlyingAndFiringWithBothSticks) {
     ASSERT_STREQ(selected_text(), "Play");
     // The movement stick steers the main menu, the fire stick takes a row.
+    ASSERT_TRUE(menu_step(FULL, "Replays"));
     ASSERT_TRUE(menu_step(FULL, "Credits"));
     ASSERT_TRUE(menu_step(FULL, "Options"));
     ASSERT_TRUE(menu_step(FULL_NEGATIVE, "Credits"));
@@ -207,10 +208,11 @@ TEST_F(PadFixture, MenusBindingFlyingAndFiringWithBothSticks) {
     ASSERT_TRUE(take_row([width_before] { return screen_width != width_before; }));
     ASSERT_STREQ(selected_text(), "Go Back");
     ASSERT_TRUE(take_row([] { return std::string(selected_text()) == "Display"; }));
-    for (const char *row : {"Sound", "Go Back"})
+    for (const char *row : {"Sound", "Save Replays", "Go Back"})
         ASSERT_TRUE(menu_step(FULL, row));
     ASSERT_TRUE(take_row([] { return menu_at_top(main_menu); }));
     ASSERT_TRUE(menu_step(FULL_NEGATIVE, "Credits"));
+    ASSERT_TRUE(menu_step(FULL_NEGATIVE, "Replays"));
     ASSERT_TRUE(menu_step(FULL_NEGATIVE, "Play"));
     ASSERT_TRUE(take_row([] { return current_state == &game_state; }));
 

@@ -30,7 +30,7 @@ constexpr int PAD_FIRE_UP = 9;   // axis 4 pushed up
 // Window position of the middle of a main-menu row: rows of 37 units from y 160,
 // the separator before "Quit" 12.
 int row_y(int row) {
-    const int heights[5] = {37, 37, 37, 12, 37};
+    const int heights[6] = {37, 37, 37, 37, 12, 37};
     int top = 160;
     for (int i = 0; i < row; i++)
         top += heights[i];
@@ -49,9 +49,9 @@ void leave_to_top(menu *root) {
 
 TEST(MainMenu, ItsRowsAndTheirLayout) {
     EXPECT_EQ(row_texts(main_menu),
-              (std::vector<std::string>{"Play", "Credits", "Options", "", "Quit"}));
-    EXPECT_EQ(main_menu->items[2]->type, MI_SUBMENU);
-    EXPECT_EQ(main_menu->items[3]->type, MI_SEPARATOR);
+              (std::vector<std::string>{"Play", "Replays", "Credits", "Options", "", "Quit"}));
+    EXPECT_EQ(main_menu->items[3]->type, MI_SUBMENU);
+    EXPECT_EQ(main_menu->items[4]->type, MI_SEPARATOR);
     EXPECT_EQ(menu_origin(main_menu).x, 20);
     EXPECT_EQ(menu_origin(main_menu).y, 160);
     EXPECT_EQ(menu_item_height(main_menu->items[0]), 37);
@@ -64,7 +64,7 @@ TEST(MainMenu, DuringTheIntroOnlyThePadReachesTheMenu) {
     const std::string before = selected_text(main_menu);
     tap(KEY_DOWN); // tick 38
     EXPECT_EQ(selected_text(main_menu), before);
-    click(row_x(), row_y(4)); // "Quit", tick 39
+    click(row_x(), row_y(5)); // "Quit", tick 39
     EXPECT_EQ(running, 1);
     EXPECT_EQ(current_state, &main_menu_state);
     move_pointer(row_x(), row_y(1)); // tick 40
@@ -96,23 +96,23 @@ TEST(MainMenu, ATapWithinOnePassReachesTheMenu) {
     driver_key_down(KEY_DOWN);
     driver_key_up(KEY_DOWN);
     driver_pass(1);
-    EXPECT_EQ(selected_text(main_menu), "Credits");
+    EXPECT_EQ(selected_text(main_menu), "Replays");
     EXPECT_EQ(input_key_down(KEY_DOWN), 0);
 }
 
 TEST(MainMenu, TheRowsSlideInFromTheLeftOnceTheIntroIsOver) {
     enter_main_menu();
-    for (int i = 1; i <= 5; i++)
+    for (int i = 1; i <= 6; i++)
         EXPECT_EQ(menu_row_stagger(main_menu, i), -140 * i) << i;
     driver_run_ticks(40);
-    EXPECT_EQ(menu_row_stagger(main_menu, 5), -700);
+    EXPECT_EQ(menu_row_stagger(main_menu, 6), -840);
     driver_run_ticks(13);
     EXPECT_EQ(menu_row_stagger(main_menu, 1), -10);
-    EXPECT_EQ(menu_row_stagger(main_menu, 5), -50);
+    EXPECT_EQ(menu_row_stagger(main_menu, 6), -60);
     driver_run_ticks(1);
-    EXPECT_EQ(menu_row_stagger(main_menu, 5), 0);
+    EXPECT_EQ(menu_row_stagger(main_menu, 6), 0);
     driver_run_ticks(5);
-    EXPECT_EQ(menu_row_stagger(main_menu, 5), 0);
+    EXPECT_EQ(menu_row_stagger(main_menu, 6), 0);
 }
 
 TEST(MainMenu, TheBackdropApproachesAndTheTableSlidesDown) {
@@ -172,7 +172,7 @@ TEST(MainMenu, PlayStartsAGameAndQuitEndsTheLoop) {
 
     main_menu_after_intro();
     ASSERT_TRUE(select_row(main_menu, "Quit"));
-    click(row_x(), row_y(4));
+    click(row_x(), row_y(5));
     EXPECT_EQ(running, 0);
     running = 1;
 }
@@ -180,11 +180,11 @@ TEST(MainMenu, PlayStartsAGameAndQuitEndsTheLoop) {
 TEST(MainMenu, ThePointerSelectsAndClicksRows) {
     main_menu_after_intro();
     driver_run_ticks(14); // the rows have arrived
-    move_pointer(row_x(), row_y(1));
+    move_pointer(row_x(), row_y(2));
     EXPECT_EQ(selected_text(main_menu), "Credits");
-    move_pointer(row_x(), row_y(3)); // the separator: nothing
+    move_pointer(row_x(), row_y(4)); // the separator: nothing
     EXPECT_EQ(selected_text(main_menu), "Credits");
-    click(row_x(), row_y(1));
+    click(row_x(), row_y(2));
     EXPECT_EQ(current_state, &credits_state);
 }
 

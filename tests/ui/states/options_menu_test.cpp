@@ -102,7 +102,7 @@ TEST_F(OptionsMenu, TheTreeUnderBothMenus) {
         ASSERT_NE(options_row, nullptr);
         const menu *m = options_row->submenu;
         EXPECT_EQ(row_texts(m), (std::vector<std::string>{"Options", "", "Controls", "Display",
-                                                          "Sound", "", "Go Back"}));
+                                                          "Sound", "Save Replays", "", "Go Back"}));
         EXPECT_EQ(row_texts(item_named(m, "Controls")->submenu),
                   (std::vector<std::string>{
                       "Control Options", "", "Type:", "",
