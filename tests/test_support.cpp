@@ -25,6 +25,13 @@ namespace {
 bool window_open = false;
 SDL_Window *test_window = nullptr;
 
+// Each case of a driven game starts with no input held or waiting, as the
+// game does: a key a case left down (or whose release is still queued) must
+// not reach the next case as a key that stays down.
+class input_released_per_case : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo &) override { driver_forget_input(); }
+};
+
 } // namespace
 
 fatal_catcher::fatal_catcher() {
@@ -117,6 +124,7 @@ void driven_game_environment::SetUp() {
         ASSERT_EQ(sdl_video_init_patiently(), 0) << SDL_GetError();
     }
     driver_start(root->path.c_str(), nullptr, mode);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new input_released_per_case);
 }
 
 void driven_game_environment::TearDown() {

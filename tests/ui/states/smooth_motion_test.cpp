@@ -19,6 +19,8 @@
 #include "simulation/game/dump.h"
 #include "simulation/game/in_game.h"
 #include "test_support.h"
+#include "ui/front_end.h"
+#include "ui/menu.h"
 #include "util/rand.h"
 
 #include <cmath>
@@ -238,6 +240,9 @@ int play_end_between(float fraction) {
 TEST(SmoothMenus, RowsSlidingInAreDrawnBetweenTheirPlacesAtTheLastTwoTicks) {
     options.smooth_motion = 1;
     enter_main_menu();
+    // The menu keeps the row an earlier visit selected; "Play" is the one
+    // watched, selected as when the game starts.
+    menu_select(main_menu, item_named(main_menu, "Play"));
     driver_set_drawing(1);
     driver_set_capture(1);
     // The logo's fade, then the rows slide in from the left, "Play" 10 units
