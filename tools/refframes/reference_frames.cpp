@@ -103,7 +103,7 @@ void hold(foe *placed[NUM_FOE_KINDS], const vec2 places[NUM_FOE_KINDS]) {
 }
 
 // A jarhead and a fast jarhead spinning out, a ninja spinning and a brute
-// just hit: each smokes in its own colour.
+// just hit: each smokes in its kind's colour.
 void hit_and_smoking(foe *placed[NUM_FOE_KINDS]) {
     for (int kind : {FOE_JARHEAD, FOE_FAST_JARHEAD}) {
         jarhead_words &j = placed[kind]->kind.jarhead;
@@ -111,13 +111,17 @@ void hit_and_smoking(foe *placed[NUM_FOE_KINDS]) {
         j.countdown = JARHEAD_BURST_TICKS;
         j.push = {0.012f, -0.008f};
         j.turn = 0.3f;
+        placed[kind]->common.vel = {0.2f, -0.1f}; // thrown off, smoking behind
     }
     hunter_words &ninja = placed[FOE_NINJA]->kind.hunter;
     ninja.mode = NINJA_SPINNING;
     ninja.countdown = NINJA_SPIN_TICKS;
     ninja.push = {-0.015f, 0.01f};
     ninja.turn = -0.25f;
-    placed[FOE_BRUTE]->kind.brute.last_hit_tick = gc.tics;
+    // A shot at the brute's centre: knocked away from the ship, it smokes
+    // along its way.
+    const vec2 at = placed[FOE_BRUTE]->common.pos;
+    foes_hit_test(&at);
 }
 
 // Foes of every kind, three of them smoking after hits, bombs on their way,
