@@ -4,6 +4,7 @@
 #include "states_support.h"
 
 #include "app/driver.h"
+#include "core/display.h"
 #include "core/game_state.h"
 #include "core/keys.h"
 #include "core/options.h"
@@ -95,6 +96,9 @@ void only_the_ship() {
 class SmoothMotion : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The boxes measured are the 800 x 600 window's, as the game opens it.
+        ASSERT_EQ(screen_width, 800);
+        ASSERT_EQ(screen_height, 600);
         options.smooth_motion = 1;
         options.general->background = 0;
         start_game();
@@ -238,6 +242,7 @@ int play_end_between(float fraction) {
 } // namespace
 
 TEST(SmoothMenus, RowsSlidingInAreDrawnBetweenTheirPlacesAtTheLastTwoTicks) {
+    ASSERT_EQ(screen_width, 800); // the rows' band is the 800 x 600 window's
     options.smooth_motion = 1;
     enter_main_menu();
     // The menu keeps the row an earlier visit selected; "Play" is the one
