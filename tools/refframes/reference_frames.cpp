@@ -36,15 +36,28 @@ constexpr float RING_RADIUS = 3.6f; // world units from the ship to the foes
 constexpr int RISE_TICKS = 24;      // foes rise from cyan in 20
 constexpr int FIGHT_TICKS = 6;
 
+// The game draws a frame every pass, and what a frame shows can depend on
+// the frames just before it (the water's texture is drawn again a band at a
+// time, over three frames); so the passes just before a reference draw
+// their frames too, and the others, which nothing shows, do not.
+constexpr int LEAD_IN_PASSES = 6;
+
 struct script {
     const std::function<void(const std::string &name, const image &frame)> &take;
     int next = 0;
 
-    // One drawn pass of one tick; its frame is the next reference.
-    void snap() {
-        driver_set_drawing(1);
-        driver_pass(1);
+    // ticks passes of one tick, each after every_tick; the last one's frame
+    // is the next reference.
+    void snap_after(
+        int ticks, const std::function<void()> &every_tick = [] {}) {
+        for (int t = 1; t <= ticks; t++) {
+            every_tick();
+            driver_set_drawing(t > ticks - 1 - LEAD_IN_PASSES);
+            driver_set_capture(t == ticks);
+            driver_pass(1);
+        }
         driver_set_drawing(0);
+        driver_set_capture(0);
         if (next >= NUM_REFERENCE_FRAMES || !driver_frame())
             fatal_error("reference frames: no frame %d", next);
         take(REFERENCE_FRAME_NAMES[next++], *driver_frame());
@@ -55,8 +68,7 @@ struct script {
 void title(script &s) {
     int ticks = 0;
     for (int at : TITLE_TICKS) {
-        driver_run_ticks(at - 1 - ticks);
-        s.snap();
+        s.snap_after(at - ticks);
         ticks = at;
     }
 }
@@ -72,15 +84,9 @@ void play_first_wave() {
 // Three blasts ripple the water around the ship; no foe comes.
 void water(script &s) {
     const vec2 blasts[] = {{-2.5f, 1.5f}, {3.1f, -2.2f}, {0.4f, 0.9f}};
-    foes_reset();
     for (const vec2 &b : blasts)
         water_disturb(&b, BLAST);
-    for (int t = 0; t < RIPPLE_TICKS; t++) {
-        foes_reset();
-        driver_run_ticks(1);
-    }
-    foes_reset();
-    s.snap();
+    s.snap_after(RIPPLE_TICKS + 1, foes_reset);
 }
 
 // One foe of every kind on a ring around the ship.
@@ -144,8 +150,7 @@ void battle(script &s) {
     powerup_spawn(&drop, POWERUP_SIDE_CANNON);
     ship.powerup_ticks[POWERUP_LASER] = 100;
     driver_key_down(KEY_UP); // fire upwards
-    driver_run_ticks(FIGHT_TICKS - 1);
-    s.snap();
+    s.snap_after(FIGHT_TICKS);
     driver_key_up(KEY_UP);
     driver_pass(1);
 }
@@ -172,7 +177,10 @@ void reference_frames_draw(
     driver_start(root, &options, DRIVER_WINDOW);
     // The table beside the menu as a game without the player's file shows it.
     highscores_set_defaults();
-    driver_set_capture(1);
+    // Every pass draws its frame, as in the game: what a frame shows can
+    // depend on the frames before it (the water's texture is drawn again a
+    // band at a time, over three frames).
+    driver_set_drawing(1);
     script s{take};
     title(s);
     // Nothing the script does may end the game.

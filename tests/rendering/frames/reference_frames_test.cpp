@@ -23,8 +23,8 @@
 namespace {
 
 // Mesa's software renderer draws these frames the same, bit for bit, from
-// run to run: over 13 runs of the refframes tool and 5 of this test, with 1,
-// 2, 4, 8 and the default number of rendering threads (LP_NUM_THREADS), at
+// run to run: over 17 runs of the refframes tool and 5 of this test, with 1,
+// 2, 3, 4, 8 and the default number of rendering threads (LP_NUM_THREADS), at
 // load averages of 4 to 10 (two busy processes beside it), no component of
 // any pixel differed from the references. A pixel counts as different when
 // one of its red, green and blue differs by more than this, one level above
