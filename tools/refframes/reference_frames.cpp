@@ -21,7 +21,6 @@
 #include "util/fatal.h"
 
 #include <cmath>
-#include <cstdlib>
 
 const char *const REFERENCE_FRAME_NAMES[NUM_REFERENCE_FRAMES] = {"title-030", "title-150",
                                                                  "title-300", "water", "battle"};
@@ -163,6 +162,8 @@ options_record reference_frames_options() {
     o.control_type = CONTROL_KEYBOARD;
     o.fullscreen_enabled = 0;
     o.resolution = 0; // 640 x 480
+    o.window_width = 640;
+    o.window_height = 480;
     o.water_detail = 2;
     o.smooth_motion = 0;
     return o;
@@ -171,9 +172,6 @@ options_record reference_frames_options() {
 void reference_frames_draw(
     const char *root, const options_record &options,
     const std::function<void(const std::string &name, const image &frame)> &take) {
-    // SDL draws a window straight, as the game asks for a window (a
-    // developer's own setting would change the pictures in a few pixels).
-    setenv("SDL12COMPAT_OPENGL_SCALING", "0", 1);
     driver_start(root, &options, DRIVER_WINDOW);
     // The table beside the menu as a game without the player's file shows it.
     highscores_set_defaults();

@@ -11,7 +11,7 @@
 #include "rendering/gfx/image.h"
 #include "test_support.h"
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -52,10 +52,6 @@ std::map<std::string, image_ptr> &drawn() {
 class reference_frames_environment : public ::testing::Environment {
   public:
     void SetUp() override {
-        // As the game itself does for a window before SDL starts: SDL draws
-        // it straight, not through a framebuffer of its own, whose picture
-        // differs from the game's in a few pixels.
-        setenv("SDL12COMPAT_OPENGL_SCALING", "0", 1);
         ASSERT_EQ(sdl_video_init_patiently(), 0) << SDL_GetError();
         reference_frames_draw(
             KELVARIS_SOURCE_DIR, reference_frames_options(),
