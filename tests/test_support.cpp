@@ -2,6 +2,8 @@
 #include "test_support.h"
 
 #include "app/driver.h"
+#include "core/fontdef.h"
+#include "rendering/text/font_render.h"
 #include "simulation/game/in_game.h"
 #include "simulation/game/scoring.h"
 #include "util/fatal.h"
@@ -39,6 +41,13 @@ fatal_catcher::fatal_catcher() {
 }
 fatal_catcher::~fatal_catcher() {
     fatal_set_handler(nullptr);
+}
+
+void free_loaded_font(font_render_info *font) {
+    if (font->display_list_base)
+        font_release_lists(font);
+    fontdef_free_font(font->font);
+    delete font;
 }
 
 int sdl_video_init_patiently() {
