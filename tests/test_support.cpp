@@ -2,6 +2,8 @@
 #include "test_support.h"
 
 #include "app/driver.h"
+#include "core/fontdef.h"
+#include "rendering/text/font_render.h"
 #include "simulation/game/in_game.h"
 #include "simulation/game/scoring.h"
 #include "util/fatal.h"
@@ -25,6 +27,13 @@ namespace {
 bool window_open = false;
 SDL_Window *test_window = nullptr;
 
+// Each case of a driven game starts with no input held or waiting, as the
+// game does: a key a case left down (or whose release is still queued) must
+// not reach the next case as a key that stays down.
+class input_released_per_case : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo &) override { driver_forget_input(); }
+};
+
 } // namespace
 
 fatal_catcher::fatal_catcher() {
@@ -32,6 +41,13 @@ fatal_catcher::fatal_catcher() {
 }
 fatal_catcher::~fatal_catcher() {
     fatal_set_handler(nullptr);
+}
+
+void free_loaded_font(font_render_info *font) {
+    if (font->display_list_base)
+        font_release_lists(font);
+    fontdef_free_font(font->font);
+    delete font;
 }
 
 int sdl_video_init_patiently() {
@@ -117,6 +133,7 @@ void driven_game_environment::SetUp() {
         ASSERT_EQ(sdl_video_init_patiently(), 0) << SDL_GetError();
     }
     driver_start(root->path.c_str(), nullptr, mode);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new input_released_per_case);
 }
 
 void driven_game_environment::TearDown() {

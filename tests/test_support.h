@@ -60,6 +60,14 @@ void gl_test_window();
 // Reads back the colour of one window pixel (origin bottom left) as 0xRRGGBB.
 unsigned gl_read_pixel(int x, int y);
 
+struct font_render_info;
+
+// Frees a font the game's loaders made: its display lists if built, its
+// glyphs and its record (the atlas stays with the texture table). A test that
+// loads the game's fonts again frees its own and puts back the ones it found,
+// which the rest of the program still uses.
+void free_loaded_font(font_render_info *font);
+
 std::string source_path(const std::string &relative);
 std::string fixture_path(const std::string &relative);
 

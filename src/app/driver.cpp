@@ -145,6 +145,13 @@ void driver_set_pad_axes(const int16_t *values, int count) {
     std::memcpy(axes, values, sizeof(int16_t) * axis_count);
 }
 
+void driver_forget_input() {
+    pending.clear();
+    std::memset(axes, 0, sizeof axes);
+    axis_count = 0;
+    input_init();
+}
+
 void driver_set_drawing(int on) {
     if (on && !windowed)
         fatal_error("driver: a headless game draws nothing");

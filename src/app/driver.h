@@ -29,6 +29,9 @@ void driver_mouse_button(int down, int x, int y);
 void driver_set_pad_axes(const int16_t *axes, int count);
 // The window loses the focus, as when another window takes it.
 void driver_focus_lost();
+// Drops the input not yet delivered and lets go of every key, button and pad
+// direction, as at start-up: what one script held does not reach the next.
+void driver_forget_input();
 
 // Whether passes draw (and swap) their frame; off by default for speed, and
 // refused headless.

@@ -45,6 +45,12 @@ void take_mouse_position(int x, int y) {
 } // namespace
 
 void input_init() {
+    std::memset(key_state, 0, sizeof key_state);
+    std::memset(prev_key_state, 0, sizeof prev_key_state);
+    std::memset(key_went_down, 0, sizeof key_went_down);
+    pass_mouse = {};
+    mouse_x = mouse_y = 0;
+    pad_bits = prev_pad_bits = 0;
     control_bits = 0;
     aim_x = aim_y = 0.f;
 }

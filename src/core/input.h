@@ -59,7 +59,8 @@ extern unsigned pad_bits, prev_pad_bits;
 extern unsigned control_bits;
 extern float aim_x, aim_y; // aim point on the arena plane
 
-// Clears the control bits and the aim point (start-up).
+// Every key up, no mouse event, no pad direction, no control bit and the aim
+// point at the origin, as at start-up.
 void input_init();
 // Clears the mouse events, the keys that went down and the loss of focus, at
 // the start of a pass.

@@ -447,40 +447,46 @@ void display_enter(menu *m) {
         apply_item->enabled = 0;
 }
 
+bool options_apply_display(int fullscreen, display_size full, display_size window,
+                           int water_detail) {
+    const bool full_changed = full != display_size_of(&options);
+    const bool window_changed = window != display_window_size(&options);
+    // The size of the mode not shown is kept for when it is.
+    if (full_changed)
+        display_choose(&options, full);
+    if (window_changed) {
+        options.window_width = window.width;
+        options.window_height = window.height;
+    }
+    if (fullscreen != options.fullscreen_enabled || (fullscreen ? full_changed : window_changed)) {
+        options.fullscreen_enabled = fullscreen;
+        // The new display builds the water again, at the detail chosen with it.
+        options.water_detail = water_detail;
+        change_display_mode();
+        return true;
+    }
+    if (water_detail != options.water_detail) {
+        options.water_detail = water_detail;
+        water_release();
+        water_init();
+    }
+    return false;
+}
+
 void apply_changes() {
     options.smooth_motion = pending_smooth_motion;
     options.render_scale = RENDER_SCALE_CHOICES[pending_render_scale];
     options.pause_when_unfocused = pending_pause_when_unfocused;
-    const display_size full_now = display_size_of(&options);
-    const display_size window_now = display_window_size(&options);
     if (pending_fullscreen == fullscreen_at_enter)
         pending_fullscreen = options.fullscreen_enabled;
     if (pending_full == full_at_enter)
-        pending_full = full_now;
+        pending_full = display_size_of(&options);
     if (pending_window == window_at_enter)
-        pending_window = window_now;
-    const bool full_changed = pending_full != full_now;
-    const bool window_changed = pending_window != window_now;
-    // The size of the mode not shown is kept for when it is.
-    if (full_changed)
-        display_choose(&options, pending_full);
-    if (window_changed) {
-        options.window_width = pending_window.width;
-        options.window_height = pending_window.height;
-    }
-    if (pending_fullscreen != options.fullscreen_enabled ||
-        (pending_fullscreen ? full_changed : window_changed)) {
-        options.fullscreen_enabled = pending_fullscreen;
-        // The new display builds the water again, at the detail chosen with it.
-        options.water_detail = pending_water_detail;
-        change_display_mode();
-        // A window may have opened smaller than asked (to fit on the desktop).
         pending_window = display_window_size(&options);
-    } else if (pending_water_detail != options.water_detail) {
-        options.water_detail = pending_water_detail;
-        water_release();
-        water_init();
-    }
+    // A window may have opened smaller than asked (to fit on the desktop).
+    if (options_apply_display(pending_fullscreen, pending_full, pending_window,
+                              pending_water_detail))
+        pending_window = display_window_size(&options);
     fullscreen_at_enter = pending_fullscreen;
     full_at_enter = pending_full;
     window_at_enter = pending_window;

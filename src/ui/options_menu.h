@@ -6,6 +6,7 @@
 // music and effects volumes, heard at once, and "Save Replays".
 #pragma once
 
+struct display_size;
 struct menu;
 
 // Appends "Options" to parent and builds the tree below it.
@@ -17,6 +18,12 @@ void controls_refresh(menu *m);
 void display_enter(menu *m);
 // Applies the pending display values and hides "Apply Changes".
 void apply_changes();
+// Opens the display as asked (full screen at full, or a window of window's
+// size; the other size is kept for later) and builds the water at the given
+// detail, rebuilding only what differs from the display as it is. True when
+// the display was opened anew.
+bool options_apply_display(int fullscreen, display_size full, display_size window,
+                           int water_detail);
 
 // The name of a key symbol (the game's, as options.txt keeps them) as the
 // menus show it; "" for codes without one.

@@ -96,9 +96,6 @@ class MainLoop : public ::testing::Test {
         log_lines.clear();
         std::memset(script_axes, 0, sizeof script_axes);
         script_axis_count = 0;
-        std::memset(key_state, 0, sizeof key_state);
-        std::memset(prev_key_state, 0, sizeof prev_key_state);
-        pad_bits = prev_pad_bits = 0;
         input_init();
         options_set_defaults(&options);
         options.smooth_motion = 0; // one frame per tick, unless a test turns it on

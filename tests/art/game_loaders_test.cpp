@@ -30,6 +30,10 @@ TEST(GameData, EveryModelLoadsAndPrepares) {
 
 TEST(GameData, FontsLoadWithEveryPrintableCharacter) {
     gl_test_window();
+    font_render_info **const game_fonts[] = {&font_small, &font_medium, &font_big};
+    font_render_info *found[3];
+    for (int i = 0; i < 3; i++)
+        found[i] = *game_fonts[i];
     in_directory(source_path("data"), [] { fonts_load(); });
     for (const font_render_info *font : {font_small, font_medium, font_big}) {
         ASSERT_NE(font, nullptr);
@@ -41,5 +45,9 @@ TEST(GameData, FontsLoadWithEveryPrintableCharacter) {
     EXPECT_EQ(font_medium->size, 24);
     EXPECT_EQ(font_big->size, 48);
     EXPECT_LT(font_text_width(font_small, "Play"), font_text_width(font_big, "Play"));
-    fonts_release_lists();
+    // The fonts another suite of this program loaded stay, and these go.
+    for (int i = 0; i < 3; i++) {
+        free_loaded_font(*game_fonts[i]);
+        *game_fonts[i] = found[i];
+    }
 }

@@ -24,9 +24,6 @@ input_event button_event(int type, int x, int y) {
 class Input : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::memset(key_state, 0, sizeof key_state);
-        std::memset(prev_key_state, 0, sizeof prev_key_state);
-        pad_bits = prev_pad_bits = 0;
         input_init();
         options_set_defaults(&record);
     }

@@ -1,6 +1,7 @@
 // Foe bombs in the real game: aim, flight to the wall, the ship and a full pool.
 #include "simulation/entities/bomb.h"
 #include "simulation/entities/ship.h"
+#include "simulation/game/in_game.h"
 #include "game_flow_support.h"
 #include "play_support.h"
 
@@ -21,16 +22,27 @@ TEST_F(InPlay, ABombAndTheShip) {
     struct {
         const char *name;
         int shield_ticks;
+        float wide; // of the ship's centre, across the bomb's flight
         int ship_alive;
-    } cases[] = {{"a shielded ship lets it pass", 150, 1},
-                 {"an unshielded ship is destroyed", 0, 0}};
+    } cases[] = {
+        {"a shielded ship lets it pass", 150, 0.f, 1},
+        {"an unshielded ship is destroyed", 0, 0.f, 0},
+        // The bomb's 0.15 and the ship's 0.4: they touch closer than 0.55.
+        {"passing 0.54 from its centre, the bomb touches its edge", 0, 0.54f, 0},
+        {"passing 0.56 from its centre, the bomb just misses it", 0, 0.56f, 1},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        bombs_reset();
-        ship_spawn();
+        // A new game each time: a destroyed ship would come back shielded.
+        new_game();
+        ASSERT_TRUE(run_until_state(IS_IN_GAME, 100));
         ship.powerup_ticks[POWERUP_SHIELD] = c.shield_ticks;
-        const vec2 drop = {-3.f, 0.f};
+        // Dropped on the line y = wide, aimed along it; the ship then sits at
+        // the centre, where the bomb passes it 20 ticks later.
+        const vec2 drop = {-3.f, c.wide};
+        ship.pos = {0.f, c.wide};
         bomb_drop(&drop);
+        ship.pos = {0.f, 0.f};
         // It flies on at 0.15 a tick through the ship until its edge, 0.15 across,
         // would pass the right wall at x = 7: 66 ticks to x = 6.9.
         ticks(65);

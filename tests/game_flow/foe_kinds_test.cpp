@@ -281,6 +281,42 @@ TEST_F(FoeKinds, ABruteTakesExactlyTenHitsFlashingAndKnockedAwayFromTheShip) {
     EXPECT_LE(explosions_active() - explosions, 20);
 }
 
+TEST_F(FoeKinds, HitFoesSmokeEachInItsKindsColour) {
+    // Spinning jarheads, fast jarheads and bombers and a brute just hit
+    // smoke in palette 3 (yellow), a spinning ninja in palette 2 (green):
+    // 3 to 9 puffs a tick, and nothing else in the arena throws particles.
+    struct {
+        int type;
+        int palette;
+    } cases[] = {
+        {FOE_JARHEAD, 3}, {FOE_FAST_JARHEAD, 3}, {FOE_BOMBER, 3}, {FOE_BRUTE, 3}, {FOE_NINJA, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.type);
+        play(QUIET);
+        // A jarhead's kind bursts at once one time in three when hit: another
+        // is placed until one spins.
+        foe *f = nullptr;
+        for (int attempt = 0; attempt < 20 && !f; attempt++) {
+            foe *candidate = place(c.type, {3.f, 2.f});
+            ticks(25); // risen from cyan
+            ASSERT_EQ(shoot_at(candidate->common.pos), 1);
+            if (candidate->common.active)
+                f = candidate;
+        }
+        ASSERT_NE(f, nullptr);
+        particles_clear();
+        ticks(1);
+        ASSERT_TRUE(f->common.active);
+        EXPECT_GE(particles_in_use(), 3);
+        EXPECT_LE(particles_in_use(), 9);
+        for (int k = 0; k < MAX_PARTICLES; k++) {
+            if (const particle *p = particle_slot(k)) {
+                EXPECT_EQ(p->palette, c.palette) << "particle " << k;
+            }
+        }
+    }
+}
+
 TEST_F(FoeKinds, ABruteIsHitOnlyWithinHalfItsRadius) {
     play(QUIET);
     foe *brute = place(FOE_BRUTE, {-3.f, -2.f});

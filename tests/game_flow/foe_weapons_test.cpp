@@ -153,6 +153,35 @@ TEST_F(FoeWeapons, ABeamOverlappingABruteAtSeveralSamplesTakesSeveralHitPointsIn
     EXPECT_EQ(brute->kind.brute.hit_points, 10 - 3);
 }
 
+TEST_F(FoeWeapons, ALaserBodyReachesFourUnitsBehindItsHead) {
+    // Fired along +x from (-6, 0), the head is at 0 after 15 ticks and the
+    // body runs 4 units back from it, hit-tested at -4, -3, -2, -1 and 0; a
+    // brute is hit by a sample within 0.4 of its centre. It is placed just
+    // before that tick, and the beam moves and hits before the foes move.
+    struct {
+        const char *what;
+        float x; // of the brute's centre, on the beam's line
+        int hits;
+    } cases[] = {
+        {"4.39 behind the head: the tail's sample reaches it", -4.39f, 1},
+        {"4.41 behind: just out of reach", -4.41f, 0},
+        {"5 behind: far out of reach", -5.f, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        play(QUIET);
+        const vec2 from = {-6.f, 0.f};
+        const vec2 right = {1.f, 0.f};
+        ASSERT_EQ(laser_fire(&from, &right), 1);
+        ticks(14);
+        foe *brute = place(FOE_BRUTE, {c.x, 0.f});
+        brute->common.vel = {0.f, 0.f};
+        ticks(1);
+        ASSERT_NEAR(laser_slot(0)->head.x, 0.f, 1e-4f);
+        EXPECT_EQ(brute->kind.brute.hit_points, 10 - c.hits);
+    }
+}
+
 TEST_F(FoeWeapons, TheCameraComesDownAsAFoeNearsTheShip) {
     play(QUIET);
     struct {

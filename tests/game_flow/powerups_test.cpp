@@ -117,6 +117,32 @@ TEST_F(InPlay, TheShipCollectsEveryPowerupItTouchesInSlotOrder) {
     EXPECT_EQ(field_texts(), (std::vector<std::string>{"HOMING|MISSILES", "SHIELD"}));
 }
 
+TEST_F(InPlay, APowerupIsTakenWithinPoint8OfTheShipAndNotAHairBeyond) {
+    // Taken while the squared distance is at most 0.8 squared in single
+    // precision (0.640000045): at 0.8 exactly, and not at the next float
+    // beyond it.
+    struct {
+        const char *what;
+        vec2 at; // from the ship at the centre
+        int taken;
+    } cases[] = {
+        {"well within reach", {0.5f, -0.5f}, 1},
+        {"at 0.8 exactly", {0.8f, 0.f}, 1},
+        {"a hair beyond 0.8", {0.8000001f, 0.f}, 0},
+        {"beyond 0.8 the other way", {0.f, -0.8000001f}, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        powerups_reset();
+        ship.pos = {0.f, 0.f};
+        ship.powerup_ticks[POWERUP_SIDE_CANNON] = 0;
+        powerup_spawn(&c.at, POWERUP_SIDE_CANNON);
+        ticks(1); // taken before it drifts
+        EXPECT_EQ(active_powerups(), 1 - c.taken);
+        EXPECT_EQ(ship.powerup_ticks[POWERUP_SIDE_CANNON] > 0, c.taken != 0);
+    }
+}
+
 TEST_F(InPlay, ADeadShipCollectsNothing) {
     drop_shield();
     ship.pos = {2.f, 2.f};

@@ -3,6 +3,7 @@
 #include "core/options.h"
 #include "core/settings.h"
 #include "simulation/fx/bubbles.h"
+#include "simulation/fx/dna.h"
 #include "fx_support.h"
 #include "test_support.h"
 #include "rendering/fx/background_draw.h"
@@ -39,16 +40,19 @@ double mean_brightness(const frame_pixels &f) {
 
 } // namespace
 
-TEST(Background, AnglesTurnEveryTick) {
+TEST(Background, AnglesAndTheTubesTwistTurnEveryTick) {
     const uint8_t zero[8] = {};
     set_angles(zero);
+    dna_set_phase(0.f);
     for (int tick = 0; tick < 900; tick++)
         background_update();
     EXPECT_NEAR(background_backdrop_angle(), 360.f, 0.05f);
     EXPECT_NEAR(background_sphere_angle(), -270.f, 0.05f);
+    EXPECT_NEAR(dna_phase(), 22.5f, 0.01f) << "the tube twists 0.025 radians a tick";
     background_reset();
     EXPECT_EQ(background_backdrop_angle(), 0.f);
     EXPECT_NEAR(background_sphere_angle(), -270.f, 0.05f) << "the sphere keeps its turn";
+    EXPECT_NEAR(dna_phase(), 22.5f, 0.01f) << "and the tube its twist";
 }
 
 TEST(Background, DumpHoldsTheTwoAnglesLittleEndian) {

@@ -86,6 +86,26 @@ TEST(Dna, FramesAreTwistedNormalBinormalAndTangent) {
     }
 }
 
+TEST(Dna, TheTwistTurnsSixRadiansPerUnitOfTheKnotsParameterFromThePhase) {
+    // The frame's normal is the knot's outward normal turned about the
+    // tangent by the phase plus 6 t, with t = 0.06613879 i at sample i.
+    const float phase = dna_phase();
+    dna_set_phase(0.5f);
+    for (int i : {0, 1, 2, 47, 95, 140, 189}) {
+        SCOPED_TRACE(i);
+        const vec3 twisted = column(i, 0), tangent = column(i, 2);
+        vec3 outward = dna_knot_point(i);
+        vec3_normalize(&outward);
+        vec3 n = vec3_sub(outward, vec3_scale(tangent, vec3_dot(tangent, outward)));
+        vec3_normalize(&n);
+        const double turned =
+            std::atan2(vec3_dot(twisted, vec3_cross(n, tangent)), vec3_dot(twisted, n));
+        const double expected = 0.5 + 6.0 * 0.06613879 * i;
+        EXPECT_NEAR(std::remainder(turned - expected, 2.0 * M_PI), 0.0, 1e-3);
+    }
+    dna_set_phase(phase);
+}
+
 TEST(Dna, StrandsAreFlatRibbonsEitherSideOfTheKnot) {
     for (int i : {0, 40, 111, 189}) {
         SCOPED_TRACE(i);

@@ -139,6 +139,56 @@ TEST(WaterSimulation, OnlyCrestsBendThePicture) {
     EXPECT_GT(bent_points(), 0);
 }
 
+// One step turns a lowered cell into a crest 0.85 times as high; four passes
+// of the filter (3, 2, 2, 1) / 8 spread it over the cells before it, so cell
+// (36 - i, 36 - j) holds 850 times the coefficient of x^i y^j in
+// ((3 + 2x + 2y + xy) / 8)^4, and its fine height at (2 (35 - i), 2 (35 - j))
+// is a hundredth of that.
+TEST(WaterSimulation, ACrestIsSmoothedFourTimesIntoTheFineHeights) {
+    water_reset();
+    const vec2 centre = {0.f, 0.f};
+    water_disturb(&centre, 1000.f);
+    water_update();
+    ASSERT_EQ(cell(newest(), 36, 36), 850.f);
+    struct {
+        int row, column;
+        float height;
+    } cases[] = {
+        {70, 70, 0.16809082f},  // 850 x 81 / 4096 / 100: the crest's own cell
+        {68, 70, 0.44824219f},  // 216 / 4096: one cell before it
+        {68, 68, 1.1206055f},   // 540 / 4096: one before on both axes
+        {62, 70, 0.033203125f}, // 16 / 4096: four before, as far as four passes reach
+        {60, 70, 0.f},          // five before: beyond them
+        {72, 70, 0.f},          // after the crest: the filter looks only forwards
+        {69, 70, 0.30816650f},  // an odd row: halfway between its neighbours
+    };
+    for (const auto &c : cases)
+        EXPECT_NEAR(water_fine_height(c.row, c.column), c.height, 1e-6f)
+            << c.row << ", " << c.column;
+}
+
+// The scene is seen shifted by 0.3 times the surface's unit normal (its x
+// and y parts), and the environment map is read 0.45 times it from its
+// centre: both coordinates move with the same normal in that proportion.
+TEST(WaterSimulation, TheSceneBendsByPoint3AndTheReflectionByPoint45OfTheNormal) {
+    water_reset();
+    const vec2 centre = {0.f, 0.f};
+    water_disturb(&centre, 1000.f);
+    water_update();
+    int checked = 0;
+    for (int r = 60; r <= 74; r++)
+        for (int c = 60; c <= 74; c++) {
+            const vec2 t0 = water_scene_coords()[r * FINE + c];
+            const vec2 t1 = water_env_coords()[r * FINE + c];
+            const vec2 normal = {(t1.x - 0.5f) / 0.45f, (t1.y - 0.5f) / 0.45f};
+            ASSERT_LT(normal.x * normal.x + normal.y * normal.y, 1.f);
+            EXPECT_NEAR(t0.x, (r - 1) / 128.f + 0.3f * normal.x, 1e-6f) << r << ", " << c;
+            EXPECT_NEAR(t0.y, c / 128.f + 0.3f * normal.y, 1e-6f) << r << ", " << c;
+            checked += std::fabs(normal.x) > 0.1f;
+        }
+    EXPECT_GT(checked, 20) << "the crest tilts the surface";
+}
+
 TEST(WaterSimulation, ANewShipRipplesTheWaterUnderIt) {
     start_game();
     for (int i = 0; i < 200 && !ship.alive; i++)

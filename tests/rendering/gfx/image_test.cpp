@@ -96,9 +96,16 @@ TEST(Image, RejectedFiles) {
 }
 
 TEST(Image, FatalErrorEndsTheProgramWithStatusOne) {
+    // The dying program is started afresh for this case alone: a copy forked
+    // from a program whose earlier cases opened the GL window (and its
+    // renderer's threads) has the leak checker's warnings about those threads
+    // in its last words.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     scratch_dir dir;
     write_png(dir.file("grey.png"), 1, 1, PNG_COLOR_TYPE_GRAY, 8, {0});
     const std::string path = dir.file("grey.png");
     EXPECT_EXIT(image_make_from_png(path.c_str()), ::testing::ExitedWithCode(1),
                 "^FATAL: invalid color type\n$");
+    GTEST_FLAG_SET(death_test_style, style);
 }

@@ -113,10 +113,7 @@ TEST_F(FontRender, MissingFontNameIsFatal) {
     EXPECT_EQ(fatal_message_of([&] { in_directory(dir.path, [] { fonts_load(); }); }),
               "font rirozid-medium found in fontdef file rirozid-medium.fontdef?");
     // The small font was made again before the failure: free that one and keep the suite's.
-    if (font_small->display_list_base)
-        font_release_lists(font_small);
-    fontdef_free_font(font_small->font);
-    delete font_small;
+    free_loaded_font(font_small);
     font_small = small_before;
 }
 

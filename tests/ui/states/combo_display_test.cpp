@@ -1,5 +1,7 @@
 // The combo message of the HUD counts the frames drawn, not the ticks run.
 #include "app/driver.h"
+#include "core/options.h"
+#include "core/settings.h"
 #include "core/game_state.h"
 #include "simulation/entities/ship.h"
 #include "simulation/game/in_game.h"
@@ -28,6 +30,10 @@ void in_play() {
 
 TEST(ComboDisplay, ComboMessageLastsSixtyDrawnFrames) {
     in_play();
+    // The message is not drawn while the ship is down, and whether one of
+    // the wave's foes reaches it in these 180 ticks depends on where the
+    // random draws of earlier cases left the foes: nothing may hurt it here.
+    options.general->god_mode = 1;
     kills_at({10, 11, 12}, 16); // a combo of three, scored at tic 16
     ASSERT_GT(gc.combo_display_tics, 0);
     // However many ticks each pass runs, the message counts drawn frames.
@@ -38,6 +44,7 @@ TEST(ComboDisplay, ComboMessageLastsSixtyDrawnFrames) {
         frames++;
     }
     driver_set_drawing(0);
+    options.general->god_mode = 0;
     EXPECT_EQ(frames, 60);
     enter_main_menu();
 }

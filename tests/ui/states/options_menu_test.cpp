@@ -33,7 +33,17 @@ class OptionsMenu : public ::testing::Test {
             options.pad_keysyms[i] = saved.pad_keysyms[i];
             options.pad_sticks[i] = saved.pad_sticks[i];
         }
-        options.water_detail = saved.water_detail;
+        // The display as the case found it: the window's size and mode, and
+        // the water built at its detail, as the next case expects them.
+        options_apply_display(saved.fullscreen_enabled, display_size_of(&saved),
+                              display_window_size(&saved), saved.water_detail);
+        options.resolution = saved.resolution;
+        options.mode_width = saved.mode_width;
+        options.mode_height = saved.mode_height;
+        options.window_width = saved.window_width;
+        options.window_height = saved.window_height;
+        options.smooth_motion = saved.smooth_motion;
+        options.pause_when_unfocused = saved.pause_when_unfocused;
         options.render_scale = saved.render_scale;
         options.music_volume = saved.music_volume;
         options.effects_volume = saved.effects_volume;

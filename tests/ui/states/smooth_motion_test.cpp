@@ -4,6 +4,7 @@
 #include "states_support.h"
 
 #include "app/driver.h"
+#include "core/display.h"
 #include "core/game_state.h"
 #include "core/keys.h"
 #include "core/options.h"
@@ -19,6 +20,8 @@
 #include "simulation/game/dump.h"
 #include "simulation/game/in_game.h"
 #include "test_support.h"
+#include "ui/front_end.h"
+#include "ui/menu.h"
 #include "util/rand.h"
 
 #include <cmath>
@@ -93,6 +96,9 @@ void only_the_ship() {
 class SmoothMotion : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The boxes measured are the 800 x 600 window's, as the game opens it.
+        ASSERT_EQ(screen_width, 800);
+        ASSERT_EQ(screen_height, 600);
         options.smooth_motion = 1;
         options.general->background = 0;
         start_game();
@@ -236,8 +242,12 @@ int play_end_between(float fraction) {
 } // namespace
 
 TEST(SmoothMenus, RowsSlidingInAreDrawnBetweenTheirPlacesAtTheLastTwoTicks) {
+    ASSERT_EQ(screen_width, 800); // the rows' band is the 800 x 600 window's
     options.smooth_motion = 1;
     enter_main_menu();
+    // The menu keeps the row an earlier visit selected; "Play" is the one
+    // watched, selected as when the game starts.
+    menu_select(main_menu, item_named(main_menu, "Play"));
     driver_set_drawing(1);
     driver_set_capture(1);
     // The logo's fade, then the rows slide in from the left, "Play" 10 units
