@@ -58,6 +58,7 @@ constexpr float STALE_CAMERA_DRIFT = 0.25f; // world units
 // three frames, and the later bands show a fresher picture. Neighbours a
 // frame or two apart meet unseen under the ripples.
 constexpr int TARGET_BANDS = 3;
+constexpr int LONGEST_BAND_GAP_TICKS = 10; // a third of a second without the water drawn
 // The target is drawn a little beyond the part sampled, so that ripples
 // spreading a little further do not need it again at once: a 32nd of its side.
 constexpr int GROWTH_MARGIN_SHARE = 32;
@@ -76,6 +77,7 @@ struct target_view {
     int x, y, width, height;
     band_view bands[TARGET_BANDS];
     int next_band; // -1 between turns
+    int32_t tics;  // the game's tick at its last frame
 };
 target_view shown = {};
 long target_draws = 0;
@@ -261,6 +263,12 @@ void render_target(int level, const cell_range &cells) {
     backdrop_orientation();
     band_view now = {background_backdrop_angle(), {}};
     glGetFloatv(GL_MODELVIEW_MATRIX, now.view);
+    // Bands keep up with a backdrop that turns a little from one frame to
+    // the next; a target left from another game, or not drawn for a while,
+    // is drawn again whole, so no frame shows bands of another moment.
+    if (gc.tics < shown.tics || gc.tics - shown.tics > LONGEST_BAND_GAP_TICKS)
+        shown.valid = false;
+    shown.tics = gc.tics;
     if (target_holds(level, now.view, x, y, width, height)) {
         // A turn of bands goes on; a new one begins once the first band,
         // the oldest, has fallen behind.
