@@ -10,6 +10,7 @@
 #include "core/game_state.h"
 #include "core/options.h"
 #include "core/settings.h"
+#include "rendering/fx/water_draw.h"
 #include "rendering/gfx/image.h"
 #include "rendering/gfx/render_scale.h"
 #include "simulation/game/in_game.h"
@@ -144,6 +145,9 @@ TEST_F(RenderScale, TheHudStaysSharpWhileTheSceneIsDrawnSmaller) {
 // Auto draws at 100 % in the driver, which measures no frames: the picture
 // is the one drawn at 100 %, pixel for pixel.
 TEST_F(RenderScale, AutoWithoutMeasuredFramesDrawsAtFullSize) {
+    // A turn of the water's bands left under way by an earlier game would
+    // go on in these frames; drawn whole, the water is the same in both.
+    water_target_forget();
     image full = frame_at(100);
     image automatic = frame_at(RENDER_SCALE_AUTO);
     EXPECT_FLOAT_EQ(render_scale_current(), 1.f);
