@@ -50,6 +50,8 @@ replay_game_choice replay_game_choice_for(int index) {
 
 replay_game_result replay_game_play(const replay_game_choice &choice) {
     general_settings *general = options.general;
+    // The settings this game changes, put back for whatever runs after it.
+    const general_settings kept = *general;
     general->start_level = choice.start_level;
     general->start_wave = std::min(choice.start_wave, levels[choice.start_level]->num_waves - 1);
     general->god_mode = 0;
@@ -80,6 +82,10 @@ replay_game_result replay_game_play(const replay_game_choice &choice) {
         driver_pass(1);
     if (const replay_recording *r = replay_last_recording())
         result.recording = *r;
+    general->start_level = kept.start_level;
+    general->start_wave = kept.start_wave;
+    general->god_mode = kept.god_mode;
+    general->all_powerups = kept.all_powerups;
     return result;
 }
 

@@ -169,9 +169,12 @@ struct played {
 played play_scripted(bool smooth) {
     options.smooth_motion = smooth ? 1 : 0;
     // As at start-up: a new game leaves some counters, the last ship's place,
-    // the last game's explosions and the bubbles (whose rise draws random
-    // numbers) as they were.
+    // the last game's explosions, the bubbles (whose rise draws random
+    // numbers) and the words of the foes' slots a new foe's kind does not set
+    // (they show in the world's record) as they were.
     rand_seed(322419390u);
+    for (int i = 0; i < MAX_FOES; i++)
+        *foe_slot(i) = foe{};
     bubbles_init();
     gc = game_record{};
     ship_settings *const settings = ship.settings;
