@@ -79,8 +79,14 @@ class ControllerFixture : public ::testing::Test {
         forced.fullscreen_enabled = 0;
         forced.resolution = 1;
         forced.smooth_motion = 0;
+        // Other tests' windows come and go on the same X display: they take
+        // the focus, which must not pause this game, and uncover this window
+        // under the pointer, which must not pick a menu row; the pointer waits
+        // in the display's corner, away from the centred window.
+        forced.pause_when_unfocused = 0;
         driver_start(source_path("").c_str(), &forced, DRIVER_WINDOW);
         driver_take_platform_input(1);
+        SDL_WarpMouseGlobal(0, 0);
         started = true;
     }
     void TearDown() override {
