@@ -69,18 +69,24 @@ bool virtual_pad::attach_controller() {
 }
 
 void virtual_pad::detach() {
-    if (joystick_)
-        SDL_JoystickClose(joystick_);
+    if (!joystick_)
+        return;
+    // The device's index now: pads attached or detached since may have moved it.
+    const SDL_JoystickID instance = SDL_JoystickInstanceID(joystick_);
+    SDL_JoystickClose(joystick_);
     joystick_ = nullptr;
-    if (index_ >= 0) {
-        // The device's index now, which pads attached or detached since may have changed.
-        for (int i = 0; i < SDL_NumJoysticks(); i++)
-            if (SDL_JoystickIsVirtual(i)) {
-                SDL_JoystickDetachVirtual(i);
-                break;
-            }
-    }
+    for (int i = 0; i < SDL_NumJoysticks(); i++)
+        if (SDL_JoystickGetDeviceInstanceID(i) == instance) {
+            SDL_JoystickDetachVirtual(i);
+            break;
+        }
     index_ = -1;
+}
+
+std::string virtual_pad::guid() const {
+    char text[33];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(joystick_), text, sizeof text);
+    return text;
 }
 
 bool virtual_pad::set_axis(int axis, int value) {

@@ -29,6 +29,8 @@ class virtual_pad {
     bool set_axis(int axis, int value);
     // Presses (down) or lets go of a button, by SDL's game-controller number.
     bool set_button(int button, bool down);
+    // SDL's GUID of the pad, as a mapping names it.
+    std::string guid() const;
     // How many times the game asked the pad to rumble.
     int rumbles() const { return rumbles_; }
     const std::string &why() const { return why_; }
