@@ -8,6 +8,7 @@
 #include "core/options.h"
 #include "core/pad_names.h"
 #include "core/user_file.h"
+#include "simulation/game/replay.h"
 
 #include <SDL.h>
 #include <string>
@@ -157,7 +158,8 @@ int gamepad_read_axes(int16_t *axes, int max) {
 }
 
 void gamepad_rumble() {
-    if (!options.pad_rumble)
+    // A ship lost in a replay being watched is not the player's.
+    if (!options.pad_rumble || !replay_recording_on())
         return;
     // A pad without a rumble refuses, and that is all.
     if (controller)

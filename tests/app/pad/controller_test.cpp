@@ -166,11 +166,12 @@ TEST_F(ControllerFixture, AWholeGameWithoutAKey) {
     // The left stick held down moves on a row, and once more after a while held.
     pad.set_axis(LEFT_Y, FULL);
     driver_run_ticks(3);
-    EXPECT_EQ(selected_text(main_menu), "Credits");
+    EXPECT_EQ(selected_text(main_menu), "Replays");
     driver_run_ticks(12); // 495 ms held
-    EXPECT_EQ(selected_text(main_menu), "Options");
+    EXPECT_EQ(selected_text(main_menu), "Credits");
     pad.set_axis(LEFT_Y, 0);
     driver_run_ticks(2);
+    ASSERT_TRUE(dpad_to(main_menu, DPAD_DOWN, "Options"));
 
     // Options > Controls names the controller's directions; B goes back out.
     tap(BUTTON_A);
