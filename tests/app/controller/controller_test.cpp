@@ -7,7 +7,7 @@
 // plays on; the game runs to GAME OVER, a name goes into the table on the
 // on-screen keyboard, a second game ends from the pause menu, and B leaves
 // the credits.
-#include "virtual_pad.h"
+#include "app/pad/virtual_pad.h"
 
 #include "app/driver.h"
 #include "app/state_switches.h"
