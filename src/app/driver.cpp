@@ -137,6 +137,10 @@ void driver_mouse_button(int down, int x, int y) {
     pending.push_back({down ? INPUT_MOUSE_BUTTON_DOWN : INPUT_MOUSE_BUTTON_UP, 0, x, y});
 }
 
+void driver_pad_button(int key, int down) {
+    pending.push_back({down ? INPUT_PAD_BUTTON_DOWN : INPUT_PAD_BUTTON_UP, key, 0, 0});
+}
+
 void driver_focus_lost() { pending.push_back({INPUT_FOCUS_LOST, 0, 0, 0}); }
 
 void driver_set_pad_axes(const int16_t *values, int count) {
@@ -156,6 +160,13 @@ void driver_set_drawing(int on) {
     if (on && !windowed)
         fatal_error("driver: a headless game draws nothing");
     io.draw = on;
+}
+
+void driver_take_platform_input(int on) {
+    if (on && !windowed)
+        fatal_error("driver: a headless game has no platform");
+    io.poll_event = on ? sdl_loop_io.poll_event : script_poll;
+    io.read_pad_axes = on ? sdl_loop_io.read_pad_axes : script_axes;
 }
 
 void driver_set_capture(int on) { capturing = on != 0; }

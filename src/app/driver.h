@@ -27,12 +27,18 @@ void driver_tap_key(int key);
 void driver_mouse_motion(int x, int y);
 void driver_mouse_button(int down, int x, int y);
 void driver_set_pad_axes(const int16_t *axes, int count);
+// A pad's button going down or up, as the key it acts as (INPUT_PAD_BUTTON_DOWN).
+void driver_pad_button(int key, int down);
 // The window loses the focus, as when another window takes it.
 void driver_focus_lost();
 // Drops the input not yet delivered and lets go of every key, button and pad
 // direction, as at start-up: what one script held does not reach the next.
 void driver_forget_input();
 
+// Whether the input comes from the platform itself, SDL's events and pads
+// (on), or from the script (off, the default); the clock stays the script's
+// either way. Refused headless.
+void driver_take_platform_input(int on);
 // Whether passes draw (and swap) their frame; off by default for speed, and
 // refused headless.
 void driver_set_drawing(int on);

@@ -93,6 +93,8 @@ void dispatch_input() {
     // First, so that a game paused by it leaves the rest of the pass's input to the pause menu.
     if (pass_focus_lost)
         state_switches_focus_lost();
+    if (pass_pad_removed)
+        state_switches_pad_removed();
     if (pass_mouse.moved) {
         mouse_x = pass_mouse.x;
         mouse_y = pass_mouse.y;
@@ -496,10 +498,10 @@ void main_pass(const main_loop_io *io) {
         if (input_collect_event(&event))
             running = 0;
 
+    // Without a pad (none, or one just pulled out) no direction is held.
     int16_t axes[NUM_PAD_AXES];
-    const int axis_count = io->read_pad_axes(axes);
-    if (axis_count > 0)
-        input_read_pad(axes, axis_count);
+    input_read_pad(axes, io->read_pad_axes(axes));
+    input_repeat_pass(io->get_ticks(), &options);
 
     if (next_after_title < NUM_MODULES && input_can_act())
         main_finish_loading();

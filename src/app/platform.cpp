@@ -1,12 +1,13 @@
 // SDL 2 as the game's platform: one resizable window with its OpenGL
 // context, full screen on the desktop's own mode (a resolution of another
 // size drawn into a framebuffer of that size and scaled onto the display at
-// the swap), events in the game's terms, the joystick, the clock and the
-// cursor. Alt+Enter switches between the window and the full screen and F12
+// the swap), events in the game's terms, the pad (through gamepad), the
+// clock and the cursor. Alt+Enter switches between the window and the full screen and F12
 // takes a screenshot, whatever the game is doing.
 #include "app/platform.h"
 
 #include "app/frame_pacer.h"
+#include "app/gamepad.h"
 #include "app/keymap.h"
 #include "app/screenshot.h"
 #include "app/yuv.h"
@@ -39,7 +40,6 @@ constexpr uint32_t FRAME_WAIT_MS = 250;
 
 SDL_Window *window = nullptr;
 SDL_GLContext context = nullptr;
-SDL_Joystick *joystick = nullptr;
 SDL_Cursor *cursor = nullptr;
 bool video_started = false;
 bool driver_paces = false; // the driver granted swaps that wait for the display
@@ -59,19 +59,6 @@ display_size drawable = {0, 0};
 display_rect view = {0, 0, 0, 0};
 // The window's size changed since the driver last sized its buffers.
 bool window_buffers_stale = false;
-
-// The first joystick, read as raw axes.
-void pad_open() {
-    joystick = nullptr;
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_NumJoysticks() > 0)
-        joystick = SDL_JoystickOpen(0);
-}
-
-void pad_close() {
-    if (joystick)
-        SDL_JoystickClose(joystick);
-    joystick = nullptr;
-}
 
 // The display's modes and the desktop's own, for the Display menu.
 void find_screen_modes() {
@@ -381,7 +368,7 @@ bool game_event(const SDL_Event &e, input_event *event) {
         }
         return false;
     default:
-        return false;
+        return gamepad_event(e, event);
     }
 }
 
@@ -415,7 +402,7 @@ void close_window() {
     window_buffers_stale = false;
 }
 
-const platform_calls SDL_CALLS = {sdl_set_video_mode, platform_sdl_ticks};
+const platform_calls SDL_CALLS = {sdl_set_video_mode, platform_sdl_ticks, gamepad_rumble};
 
 } // namespace
 
@@ -429,7 +416,7 @@ void platform_sdl_init() {
         fatal_error("SDL_Init: %s", SDL_GetError());
     video_started = true;
     find_screen_modes();
-    pad_open();
+    gamepad_open();
     platform_sdl_window_depth(true);
 }
 
@@ -463,15 +450,7 @@ void platform_sdl_delay(uint32_t ms) {
 }
 
 int platform_sdl_read_pad_axes(int16_t *axes, int max) {
-    if (!joystick)
-        return 0;
-    SDL_JoystickUpdate();
-    int count = SDL_JoystickNumAxes(joystick);
-    if (count > max)
-        count = max;
-    for (int a = 0; a < count; a++)
-        axes[a] = SDL_JoystickGetAxis(joystick, a);
-    return count;
+    return gamepad_read_axes(axes, max);
 }
 
 void platform_sdl_swap_buffers() {
@@ -500,7 +479,7 @@ void platform_set_cursor_from_png(const char *path) {
 void platform_sdl_quit() {
     screenshot_finish();
     close_window();
-    pad_close();
+    gamepad_close();
     if (cursor)
         SDL_FreeCursor(cursor);
     cursor = nullptr;

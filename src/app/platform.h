@@ -1,5 +1,5 @@
 // The SDL platform under the game: the window and its video mode, the clock,
-// events turned into the game's input, the joystick, the mouse cursor, and
+// events turned into the game's input, the pad, the mouse cursor, and
 // the keys that work everywhere (Alt+Enter for full screen, F12 for a
 // screenshot).
 #pragma once
@@ -9,7 +9,7 @@
 struct input_event;
 
 // Initialises SDL's video (and audio, when there is a driver for it) and
-// opens the first joystick; fatal when video cannot start.
+// takes the first pad; fatal when video cannot start.
 void platform_sdl_init();
 // Whether the window has a depth and a 1-bit stencil buffer (it has, unless
 // told otherwise); a window already open is closed, and the next video mode
@@ -26,7 +26,8 @@ void platform_sdl_install();
 int platform_sdl_poll_event(input_event *event);
 uint32_t platform_sdl_ticks();
 void platform_sdl_delay(uint32_t ms);
-// Reads the joystick's axes (at most max); the number read, 0 without a joystick.
+// Reads the pad's axes (at most max; see gamepad_read_axes); the number
+// read, 0 without a pad.
 int platform_sdl_read_pad_axes(int16_t *axes, int max);
 // Shows the frame drawn: takes a screenshot first when one was asked for.
 void platform_sdl_swap_buffers();
@@ -34,6 +35,6 @@ void platform_sdl_swap_buffers();
 void platform_show_cursor(bool shown);
 // The window's pointer from the picture's alpha channel.
 void platform_set_cursor_from_png(const char *path);
-// Closes the window, the joystick and SDL, once a screenshot still being
+// Closes the window, the pad and SDL, once a screenshot still being
 // written is done.
 void platform_sdl_quit();

@@ -107,3 +107,8 @@ void state_switches_focus_lost() {
     if (current_state == &game_state && options.pause_when_unfocused)
         enter_pause();
 }
+
+void state_switches_pad_removed() {
+    if (current_state == &game_state)
+        enter_pause();
+}

@@ -14,3 +14,6 @@ void state_switches_wire();
 // The window lost the focus: a game in play pauses, as Escape would pause
 // it, when the options ask for it; every other state goes on.
 void state_switches_focus_lost();
+// The pad in use was pulled out: a game in play pauses (whatever the
+// options say), so the player can plug it in again and resume with Start.
+void state_switches_pad_removed();

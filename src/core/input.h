@@ -14,6 +14,8 @@ constexpr int NUM_PAD_AXES = 7;
 constexpr int NUM_PAD_BITS = 14;
 // An axis sets its positive bit above this value and its negative bit at or below -(this + 1).
 constexpr int PAD_AXIS_THRESHOLD = 10921;
+constexpr uint32_t INPUT_REPEAT_DELAY_MS = 400;
+constexpr uint32_t INPUT_REPEAT_INTERVAL_MS = 120;
 
 enum control_bit : unsigned {
     MOVE_UP = 1u << 0,
@@ -36,6 +38,12 @@ enum input_event_type : int {
     INPUT_MOUSE_BUTTON_UP,
     INPUT_QUIT,
     INPUT_FOCUS_LOST, // the window lost the keyboard's focus
+    // A pad's button went down or up; key is the key it acts as (Return for
+    // A, Escape for B, the arrows for the D-pad). It reaches the states as
+    // that key's key_pressed, never the key bitmap, so it steers no ship.
+    INPUT_PAD_BUTTON_DOWN,
+    INPUT_PAD_BUTTON_UP,
+    INPUT_PAD_REMOVED, // the pad in use was pulled out
 };
 
 struct input_event {
@@ -54,6 +62,7 @@ extern uint8_t key_state[KEY_STATE_BYTES];
 extern uint8_t prev_key_state[KEY_STATE_BYTES];
 extern pass_mouse_events pass_mouse;
 extern int pass_focus_lost; // the window lost the focus during this pass
+extern int pass_pad_removed; // the pad in use was pulled out during this pass
 extern int mouse_x, mouse_y; // pointer position of the last pass in which the mouse moved
 extern unsigned pad_bits, prev_pad_bits;
 extern unsigned control_bits;
@@ -76,6 +85,15 @@ int input_key_down(int key);
 // up again within this pass, and it was not down after the previous pass.
 int input_key_newly_pressed(int key);
 int input_pad_newly_set(int bit);
+// Whether this pass's press of key came from a pad's button alone.
+int input_key_from_pad(int key);
+// Held directions step again, as a held key repeats in a text field: the
+// D-pad's arrows and the pad directions bound to the four movement controls
+// (what the menus and the name entry move by) are reported once more after
+// INPUT_REPEAT_DELAY_MS held, then every INPUT_REPEAT_INTERVAL_MS, through
+// input_key_newly_pressed and input_pad_newly_set. Once a pass, before the
+// dispatch, with the pass's clock.
+void input_repeat_pass(uint32_t now_ms, const options_record *record);
 // Rebuilds control bits 0..7 through the options and remembers this pass's
 // keys and pad bits as the previous ones.
 void input_map_controls(const options_record *record);

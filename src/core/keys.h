@@ -5,6 +5,7 @@
 
 constexpr int KEY_TAB = 9;
 constexpr int KEY_RETURN = 13;
+constexpr int KEY_PAUSE = 19;
 constexpr int KEY_ESCAPE = 27;
 constexpr int KEY_SPACE = 32;
 constexpr int KEY_DELETE = 127;

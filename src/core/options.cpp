@@ -13,7 +13,7 @@ options_record options;
 
 namespace {
 
-constexpr int NUM_KEYS = 30;
+constexpr int NUM_KEYS = 31;
 constexpr int LINE_BUFFER = 256;
 constexpr int NUM_KEY_SYMBOLS = 323;
 constexpr int NUM_PAD_BITS = 14;
@@ -58,6 +58,7 @@ constexpr option_key KEY_TABLE[NUM_KEYS] = {
     {"window-height", &options_record::window_height, nullptr, 0},
     {"pause-when-unfocused", &options_record::pause_when_unfocused, nullptr, 0},
     {"save-replays", &options_record::save_replays, nullptr, 0},
+    {"pad-rumble", &options_record::pad_rumble, nullptr, 0},
 };
 
 int32_t &field_of(options_record *record, const option_key &key) {
@@ -181,6 +182,7 @@ void options_set_defaults(options_record *record) {
     record->window_height = 0;
     record->pause_when_unfocused = 1;
     record->save_replays = 1;
+    record->pad_rumble = 1;
 }
 
 void options_bind_key(options_record *record, int i, int32_t key) {
@@ -231,6 +233,8 @@ void options_sanitize(options_record *record) {
         record->pause_when_unfocused = defaults.pause_when_unfocused;
     if (!in_range(record->save_replays, 2))
         record->save_replays = defaults.save_replays;
+    if (!in_range(record->pad_rumble, 2))
+        record->pad_rumble = defaults.pad_rumble;
     for (int i = 0; i < NUM_CONTROLS; i++) {
         if (!in_range(record->pad_keysyms[i], NUM_KEY_SYMBOLS))
             record->pad_keysyms[i] = defaults.pad_keysyms[i];

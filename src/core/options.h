@@ -1,6 +1,6 @@
 // The player's persisted choices (control type, key and pad mapping, display
 // mode, window size, water detail, music and effects volume, smooth motion,
-// render scale, pausing when the window loses the focus) and
+// render scale, pausing when the window loses the focus, the pad's rumble) and
 // "options.txt", read at start-up and written at exit through one table of
 // keys.
 #pragma once
@@ -45,6 +45,7 @@ struct options_record {
     int32_t window_width, window_height;
     int32_t pause_when_unfocused; // nonzero: a game in play pauses when the window loses the focus
     int32_t save_replays;  // nonzero: every game is kept as a replay
+    int32_t pad_rumble; // nonzero: the pad rumbles when the ship is lost
 };
 
 // The render scale that follows the frame rate; the fixed ones, largest first.
@@ -85,9 +86,9 @@ void options_set_defaults(options_record *record);
 // other than RESOLUTION_SCREEN_MODE, a control type or water detail outside
 // 0..2, a key symbol outside 0..322, a pad bit outside 0..13 other than
 // NO_PAD_BIT, a mode or window size below 0 or beyond 16384, a volume
-// outside 0..10, smooth motion, pausing when unfocused or saving replays
-// other than 0 or 1, a render scale other than Auto, 100, 75 or 50) with
-// their defaults, so a hand-edited file
+// outside 0..10, smooth motion, pausing when unfocused, saving replays or
+// the pad's rumble other than 0 or 1, a render scale other than Auto, 100,
+// 75 or 50) with their defaults, so a hand-edited file
 // cannot crash the game.
 void options_sanitize(options_record *record);
 // Binds control i to a key, or to a pad direction; any other control that had

@@ -5,12 +5,12 @@
 
 namespace {
 
-platform_calls installed = {nullptr, nullptr};
+platform_calls installed = {nullptr, nullptr, nullptr};
 
 } // namespace
 
 void platform_install(const platform_calls *calls) {
-    installed = calls ? *calls : platform_calls{nullptr, nullptr};
+    installed = calls ? *calls : platform_calls{nullptr, nullptr, nullptr};
 }
 
 uint32_t platform_ticks_ms() {
@@ -21,4 +21,9 @@ void platform_set_video_mode() {
     if (!installed.change_video_mode)
         fatal_error("no window without a platform");
     installed.change_video_mode();
+}
+
+void platform_rumble() {
+    if (installed.rumble)
+        installed.rumble();
 }

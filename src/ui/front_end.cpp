@@ -4,6 +4,7 @@
 #include "audio/audio.h"
 #include "core/display.h"
 #include "core/game_state.h"
+#include "core/keys.h"
 #include "rendering/fx/background_draw.h"
 #include "rendering/game/in_game_draw.h"
 #include "rendering/game/motion.h"
@@ -233,9 +234,13 @@ void pause_mouse_motion(const game_state_table *, int x, int y) {
 void pause_mouse_down(const game_state_table *, int x, int y) {
     menu_mouse_click(pause_menu, x, y);
 }
-// Escape does nothing here: the menu's rows are the only ways out.
+// Pause (a pad's Start) goes on with the game from any row; Escape goes
+// back out of a submenu and does nothing on the pause menu itself.
 void pause_key(const game_state_table *, int key) {
-    menu_key_pressed(pause_menu, key);
+    if (key == KEY_PAUSE)
+        continue_action(nullptr);
+    else
+        menu_key_pressed(pause_menu, key);
 }
 void pause_pad(const game_state_table *, int bit) {
     menu_pad_input(pause_menu, bit);

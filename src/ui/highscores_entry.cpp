@@ -271,6 +271,9 @@ void entry_key_pressed(const game_state_table *, int key) {
     case KEY_KP_ENTER:
         press(selected_key);
         break;
+    case KEY_PAUSE: // a pad's Start: the name as it stands
+        key_accept(nullptr);
+        break;
     default:
         break;
     }

@@ -290,6 +290,14 @@ int menu_key_pressed(menu *root, int key) {
     if (m->waiting_for_key) {
         menu_item *mi = m->selected;
         GAME_ASSERT(mi->type == MI_DEFINE_KEY);
+        // A pad's buttons bind no key: its B (Escape) gives the capture up,
+        // the others leave it waiting, as the pad's directions do for keys.
+        if (input_key_from_pad(key)) {
+            if (key != KEY_ESCAPE)
+                return 0;
+            m->waiting_for_key = 0;
+            return 1;
+        }
         const int r = mi->on_key(key, mi->key_data);
         if (r)
             m->waiting_for_key = 0;
@@ -310,6 +318,12 @@ int menu_key_pressed(menu *root, int key) {
         return adjust_selected(m, -1) ? 1 : 0;
     case KEY_RIGHT:
         return adjust_selected(m, 1) ? 1 : 0;
+    case KEY_ESCAPE: // out of a submenu, as its "Go Back" row; nothing at the root
+        if (!m->parent)
+            return 0;
+        menu_go_back(m);
+        sound_play(ACTIVATE_SOUND);
+        return 1;
     default:
         return 0;
     }

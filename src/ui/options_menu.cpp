@@ -7,6 +7,7 @@
 #include "core/display.h"
 #include "core/input.h"
 #include "core/options.h"
+#include "core/pad_names.h"
 #include "rendering/fx/background_draw.h"
 #include "rendering/fx/bubbles_draw.h"
 #include "rendering/fx/water_draw.h"
@@ -125,15 +126,28 @@ void next_control_type(void *data) {
     controls_refresh(static_cast<menu *>(data));
 }
 
+// A pad direction by the name the pad in use gives it.
 const char *control_value_text(void *data) {
-    static char text[16];
     const int i = control_of(data);
     if (options.control_type != CONTROL_DUAL_ANALOG)
         return options_menu_key_name(options.pad_keysyms[i]);
     if (options.pad_sticks[i] == NO_PAD_BIT)
         return "None";
-    std::snprintf(text, sizeof text, "d-pad %d", options.pad_sticks[i]);
-    return text;
+    return pad_names_direction(options.pad_sticks[i], pad_names_layout);
+}
+
+// The on/off rows: each one's data is its value (pending, for the display's rows).
+const char *on_off_text(void *data) {
+    return *static_cast<int *>(data) ? "On" : "Off";
+}
+
+void flip_on_off(void *data) {
+    int *value = static_cast<int *>(data);
+    *value = *value ? 0 : 1;
+}
+
+void adjust_flip(int, void *data) {
+    flip_on_off(data);
 }
 
 // A key is bound to at most one control: the row that had it loses it.
@@ -166,6 +180,11 @@ void build_controls(menu *options_menu) {
                           capture_pad, data);
     }
     menu_add_separator(m);
+    // Takes effect at once, as the controls do.
+    menu_set_adjust(menu_add_value_item(m, "Pad Rumble:", flip_on_off, &options.pad_rumble,
+                                        on_off_text, &options.pad_rumble),
+                    adjust_flip);
+    menu_add_separator(m);
     menu_add_back_item(m);
     controls_refresh(m);
 }
@@ -188,14 +207,8 @@ void next_water_detail(void *) {
     show_apply();
 }
 
-// The on/off rows: each one's data is its pending value.
-const char *on_off_text(void *data) {
-    return *static_cast<int *>(data) ? "On" : "Off";
-}
-
 void toggle_on_off(void *data) {
-    int *value = static_cast<int *>(data);
-    *value = *value ? 0 : 1;
+    flip_on_off(data);
     show_apply();
 }
 

@@ -25,7 +25,7 @@ stop_game
 
 [ -L "$scratch/data/options.txt" ] || fail "options.txt is no longer a link"
 [ -L "$scratch/data/highscores.txt" ] || fail "highscores.txt is no longer a link"
-[ "$(wc -l < "$scratch/elsewhere/my-options")" = 30 ] || fail "the options were not saved where the link leads"
+[ "$(wc -l < "$scratch/elsewhere/my-options")" = 31 ] || fail "the options were not saved where the link leads"
 grep -qx 'control-type 0' "$scratch/elsewhere/my-options" || fail "the control type was lost"
 [ "$(head -n 1 "$scratch/elsewhere/my-scores")" = 'KEL 2 3 100000' ] ||
   fail "the high scores were not saved where the link leads"

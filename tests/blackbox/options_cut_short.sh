@@ -3,7 +3,7 @@
 # game keeps what it holds and gives every key it lacks its default, so the
 # controls survive the run, the window opens at a new player's 1024 x 768,
 # the full screen stays at the desktop's own size, and the file written at
-# exit holds all twenty-nine keys, none of them lost to 0.
+# exit holds all thirty-one keys, none of them lost to 0.
 set -u
 . "$(dirname "$0")/common.bash"
 copy_data
@@ -19,7 +19,7 @@ expected=$(
   i=0; for k in 3 2 1 0 9 8 7 6; do echo "pad-sticks-$i $k"; i=$((i + 1)); done
   printf 'fullscreen-enabled 0\nresolution -1\nwater-detail 2\n'
   printf 'mode-width 0\nmode-height 0\nmusic-volume 10\neffects-volume 10\nsmooth-motion 1\nrender-scale 0\n'
-  printf 'window-width 1024\nwindow-height 768\npause-when-unfocused 1\nsave-replays 1\n'
+  printf 'window-width 1024\nwindow-height 768\npause-when-unfocused 1\nsave-replays 1\npad-rumble 1\n'
 )
 [ "$(cat "$scratch/data/options.txt")" = "$expected" ] ||
   { diff <(echo "$expected") "$scratch/data/options.txt" >&2; fail "options.txt lost keys or values"; }

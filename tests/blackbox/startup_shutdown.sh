@@ -13,5 +13,5 @@ grep -qx 'FBO available.' "$scratch/stderr" || grep -qx 'FBO not available.' "$s
 grep -qx 'VBO available.' "$scratch/stderr" || grep -qx 'VBO not available.' "$scratch/stderr" || fail "no VBO report"
 [ -f "$scratch/data/options.txt" ] || fail "options.txt not written"
 [ "$(head -n 2 "$scratch/data/options.txt")" = "$(printf 'control-type 1\npad-keysyms-0 119')" ] || fail "options.txt does not hold the defaults"
-[ "$(wc -l < "$scratch/data/options.txt")" = 30 ] || fail "options.txt does not hold 30 lines"
+[ "$(wc -l < "$scratch/data/options.txt")" = 31 ] || fail "options.txt does not hold 31 lines"
 echo "ok"

@@ -9,6 +9,8 @@
 #include "simulation/game/in_game.h"
 
 #include <cstring>
+#include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -171,4 +173,122 @@ TEST_F(Input, AimPointIsWhereThePointerRayMeetsTheArena) {
     mouse_y = 0;
     update_aim_point();
     EXPECT_NEAR(aim_y, 20.641643f, TOLERANCE);
+}
+
+namespace {
+
+// One pass of the main loop's input steps at time now: the events, the pad's
+// axes, the repeats; whether key (or, with key -1, pad bit bit) was reported.
+struct pass_result {
+    bool key, bit;
+};
+
+class PadInput : public Input {
+  protected:
+    void SetUp() override {
+        Input::SetUp();
+        // Whatever an earlier case left held is let go.
+        pass(0, {{INPUT_PAD_REMOVED, 0, 0, 0}});
+    }
+    pass_result pass(uint32_t now, std::initializer_list<input_event> events, int key = 0,
+                     int bit = 0, const int16_t *axes = nullptr) {
+        input_begin_pass();
+        for (const input_event &e : events)
+            collect(e);
+        const int16_t rest[NUM_PAD_AXES] = {};
+        input_read_pad(axes ? axes : rest, NUM_PAD_AXES);
+        input_repeat_pass(now, &record);
+        const pass_result r = {input_key_newly_pressed(key) != 0, input_pad_newly_set(bit) != 0};
+        input_map_controls(&record);
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_F(PadInput, AButtonIsOneKeyPressThatHoldsNoKey) {
+    record.control_type = CONTROL_KEYBOARD;
+    const pass_result down = pass(0, {{INPUT_PAD_BUTTON_DOWN, KEY_UP, 0, 0}}, KEY_UP);
+    EXPECT_TRUE(down.key);
+    // The D-pad's Up is no fire key, though the arrow is bound to fire up.
+    EXPECT_EQ(control_bits, 0u);
+    EXPECT_EQ(input_key_down(KEY_UP), 0);
+    EXPECT_FALSE(pass(33, {}, KEY_UP).key) << "held: no second press";
+    EXPECT_FALSE(pass(66, {{INPUT_PAD_BUTTON_UP, KEY_UP, 0, 0}}, KEY_UP).key);
+
+    // Told from the keyboard's own press of the same key.
+    pass(99, {{INPUT_PAD_BUTTON_DOWN, KEY_RETURN, 0, 0}});
+    EXPECT_TRUE(input_key_from_pad(KEY_RETURN));
+    EXPECT_TRUE(
+        pass(132, {{INPUT_PAD_BUTTON_UP, KEY_RETURN, 0, 0}, {INPUT_KEY_DOWN, KEY_RETURN, 0, 0}},
+             KEY_RETURN)
+            .key);
+    EXPECT_FALSE(input_key_from_pad(KEY_RETURN));
+    pass(165, {{INPUT_KEY_UP, KEY_RETURN, 0, 0}});
+}
+
+// Passes every 33 ms with the D-pad held from 0: the press, then a repeat
+// once 400 ms have passed (at 429), then one 120 ms after each repeat.
+TEST_F(PadInput, AHeldDpadRepeatsAfterADelay) {
+    std::vector<uint32_t> reported;
+    for (uint32_t now = 0; now <= 700; now += 33) {
+        const std::initializer_list<input_event> events = {{INPUT_PAD_BUTTON_DOWN, KEY_DOWN, 0, 0}};
+        if (pass(now, now == 0 ? events : std::initializer_list<input_event>{}, KEY_DOWN).key)
+            reported.push_back(now);
+    }
+    EXPECT_EQ(reported, (std::vector<uint32_t>{0, 429, 561, 693}));
+    // Let go: no more, and a new press starts the delay afresh.
+    EXPECT_FALSE(pass(726, {{INPUT_PAD_BUTTON_UP, KEY_DOWN, 0, 0}}, KEY_DOWN).key);
+    EXPECT_TRUE(pass(759, {{INPUT_PAD_BUTTON_DOWN, KEY_DOWN, 0, 0}}, KEY_DOWN).key);
+    EXPECT_FALSE(pass(1155, {}, KEY_DOWN).key);
+    EXPECT_TRUE(pass(1160, {}, KEY_DOWN).key);
+    // A slow pass repeats once, not once for each interval it missed.
+    EXPECT_TRUE(pass(1600, {}, KEY_DOWN).key);
+    EXPECT_FALSE(pass(1601, {}, KEY_DOWN).key);
+    pass(1700, {{INPUT_PAD_BUTTON_UP, KEY_DOWN, 0, 0}});
+    // A and Start never repeat.
+    for (int key : {KEY_RETURN, KEY_PAUSE, KEY_ESCAPE}) {
+        EXPECT_TRUE(pass(2000, {{INPUT_PAD_BUTTON_DOWN, key, 0, 0}}, key).key);
+        EXPECT_FALSE(pass(3000, {}, key).key) << key;
+        pass(3033, {{INPUT_PAD_BUTTON_UP, key, 0, 0}});
+    }
+}
+
+// The directions bound to movement repeat (the menus move by them); those
+// bound to fire (the menus take a row by them) never do.
+TEST_F(PadInput, OnlyMovementDirectionsRepeat) {
+    struct {
+        int axis, value, bit;
+        bool repeats;
+    } cases[] = {
+        {1, 32767, 2, true},   // left stick down: move down
+        {0, -32768, 1, true},  // left stick left: move left
+        {4, 32767, 8, false},  // right stick down: fire down
+        {6, 32767, 12, false}, // bound to nothing
+    };
+    uint32_t now = 0;
+    for (const auto &c : cases) {
+        int16_t axes[NUM_PAD_AXES] = {};
+        axes[c.axis] = static_cast<int16_t>(c.value);
+        EXPECT_TRUE(pass(now, {}, 0, c.bit, axes).bit) << c.bit;
+        EXPECT_FALSE(pass(now + 300, {}, 0, c.bit, axes).bit) << c.bit;
+        EXPECT_EQ(pass(now + 450, {}, 0, c.bit, axes).bit, c.repeats) << c.bit;
+        pass(now + 500, {}, 0, c.bit);
+        now += 1000;
+    }
+    // Fire down rebound to move down: it repeats now.
+    options_bind_pad(&record, 1, 8);
+    int16_t axes[NUM_PAD_AXES] = {0, 0, 0, 0, 32767};
+    pass(now, {}, 0, 8, axes);
+    EXPECT_TRUE(pass(now + 450, {}, 0, 8, axes).bit);
+    pass(now + 500, {});
+}
+
+TEST_F(PadInput, APadPulledOutLetsGoOfItsButtons) {
+    pass(0, {{INPUT_PAD_BUTTON_DOWN, KEY_LEFT, 0, 0}});
+    EXPECT_FALSE(pass_pad_removed);
+    pass(33, {{INPUT_PAD_REMOVED, 0, 0, 0}});
+    EXPECT_TRUE(pass_pad_removed);
+    EXPECT_FALSE(pass(1000, {}, KEY_LEFT).key) << "a button of a pad gone repeats no more";
+    EXPECT_FALSE(pass_pad_removed) << "for one pass only";
 }

@@ -16,7 +16,8 @@ options_record marked_record() {
     options_record record{};
     record.control_type = record.fullscreen_enabled = record.resolution = record.water_detail =
         record.mode_width = record.mode_height = record.music_volume = record.effects_volume =
-            record.window_width = record.window_height = record.pause_when_unfocused = UNTOUCHED;
+            record.window_width = record.window_height = record.pause_when_unfocused =
+                record.pad_rumble = UNTOUCHED;
     for (int i = 0; i < 8; i++)
         record.pad_keysyms[i] = record.pad_sticks[i] = UNTOUCHED;
     return record;
@@ -112,7 +113,7 @@ TEST(Options, DefaultsWriteInKeyTableOrder) {
               "fullscreen-enabled 1\nresolution -1\nwater-detail 2\n"
               "mode-width 0\nmode-height 0\nmusic-volume 10\neffects-volume 10\n"
               "smooth-motion 1\nrender-scale 0\nwindow-width 0\nwindow-height 0\n"
-              "pause-when-unfocused 1\nsave-replays 1\n");
+              "pause-when-unfocused 1\nsave-replays 1\npad-rumble 1\n");
 }
 
 TEST(Options, WrittenFileReadsBackExactly) {
@@ -133,6 +134,7 @@ TEST(Options, WrittenFileReadsBackExactly) {
     record.window_width = 1200;
     record.window_height = 900;
     record.pause_when_unfocused = 0;
+    record.pad_rumble = 0;
     scratch_dir dir;
     ASSERT_EQ(options_write(&record, dir.file("options.txt").c_str()), "");
     options_record back{};
@@ -166,6 +168,7 @@ TEST(Options, SanitizeReplacesOnlyUnusableValues) {
     record.window_height = -900;
     record.pause_when_unfocused = 2;
     record.save_replays = 2;
+    record.pad_rumble = -1;
     options_sanitize(&record);
     EXPECT_EQ(record.control_type, 1);
     EXPECT_EQ(record.resolution, -1); // the default: the desktop's size
@@ -187,6 +190,7 @@ TEST(Options, SanitizeReplacesOnlyUnusableValues) {
     EXPECT_EQ(record.window_height, 0);
     EXPECT_EQ(record.pause_when_unfocused, 1);
     EXPECT_EQ(record.save_replays, 1);
+    EXPECT_EQ(record.pad_rumble, 1);
 
     // What a player can choose stays as it is.
     options_record kept{};
@@ -200,6 +204,7 @@ TEST(Options, SanitizeReplacesOnlyUnusableValues) {
     kept.window_width = 16384;
     kept.window_height = 240;
     kept.pause_when_unfocused = 0;
+    kept.pad_rumble = 0;
     options_sanitize(&kept);
     EXPECT_EQ(kept.resolution, -1);
     EXPECT_EQ(kept.mode_width, 16384);
@@ -210,6 +215,7 @@ TEST(Options, SanitizeReplacesOnlyUnusableValues) {
     EXPECT_EQ(kept.window_width, 16384);
     EXPECT_EQ(kept.window_height, 240);
     EXPECT_EQ(kept.pause_when_unfocused, 0);
+    EXPECT_EQ(kept.pad_rumble, 0);
 }
 
 namespace {
@@ -343,6 +349,7 @@ TEST(OptionsLoad, AFileWrittenBeforeSdl2KeepsItsKeysAndDisplay) {
     EXPECT_EQ(window.effects_volume, 3);
     EXPECT_EQ(window.smooth_motion, 0);
     EXPECT_EQ(window.pause_when_unfocused, 1);
+    EXPECT_EQ(window.pad_rumble, 1); // a file from before the pad could rumble
 
     options_record full = marked_record();
     options_load(&full, fixture_path("options/before-sdl2-full-screen.txt").c_str());

@@ -81,7 +81,7 @@ TEST(SafeFile, AnOptionsSaveStoppedBeforeTheRenameLeavesTheOldFileWhole) {
     // What was written so far is complete, beside the old file.
     const std::string written = read_file(path + ".new");
     EXPECT_EQ(written.substr(0, 30), "control-type 1\npad-keysyms-0 1");
-    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 30);
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 31);
 
     // The next save goes through and replaces both.
     EXPECT_EQ(options_write(&record, path.c_str()), "");

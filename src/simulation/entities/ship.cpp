@@ -7,6 +7,7 @@
 #include "audio/audio.h"
 #include "core/input.h"
 #include "core/options.h"
+#include "core/platform.h"
 #include "core/settings.h"
 #include "simulation/entities/arena.h"
 #include "simulation/entities/laser.h"
@@ -265,6 +266,7 @@ void ship_destroy() {
             break;
     water_disturb(&ship.pos, EXPLOSION_DISTURBANCE);
     sound_play(SOUND_EXPLOSION_SHIP);
+    platform_rumble();
     ship.alive = 0;
 }
 

@@ -299,7 +299,7 @@ void game_tick() {
 }
 
 void game_key_pressed(int key) {
-    if (key == KEY_ESCAPE) {
+    if (key == KEY_ESCAPE || key == KEY_PAUSE) { // Pause is also a pad's Start
         enter_pause();
     } else if (key == KEY_TAB && options.general->serialization) {
         dump_toggle();

@@ -209,6 +209,27 @@ TEST(PauseMenu, ItsRowsAndTheRowItRemembers) {
     EXPECT_EQ(current_state, &game_state);
 }
 
+// Pause (a pad's Start) pauses a game and goes on with it from anywhere in
+// the pause menu; Escape leaves a submenu of it.
+TEST(PauseMenu, PauseGoesOnFromAnyRowAndEscapeLeavesASubmenu) {
+    start_game();
+    driver_run_ticks(10);
+    tap(KEY_PAUSE);
+    ASSERT_EQ(current_state, &pause_state);
+    ASSERT_TRUE(activate_row(pause_menu, "Options"));
+    ASSERT_TRUE(activate_row(pause_menu, "Sound"));
+    tap(KEY_ESCAPE);
+    EXPECT_EQ(selected_text(pause_menu), "Sound");
+    ASSERT_TRUE(activate_row(pause_menu, "Sound"));
+    const int tics = gc.tics;
+    tap(KEY_PAUSE);
+    EXPECT_EQ(current_state, &game_state);
+    EXPECT_EQ(gc.tics, tics + 1); // the tick of the pass that went on
+    while (!menu_at_top(pause_menu))
+        menu_go_back(menu_innermost(pause_menu));
+    enter_main_menu();
+}
+
 TEST(PauseMenu, TheGameStandsStillWhilePaused) {
     start_game();
     driver_run_ticks(5);

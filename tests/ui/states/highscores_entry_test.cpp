@@ -204,6 +204,20 @@ TEST_F(NameEntry, ThePadMovesAndPresses) {
     EXPECT_STREQ(high_score_entry_name(), "N--");
 }
 
+// A pad's Start: the name as it stands goes into the table.
+TEST_F(NameEntry, PauseFinishesTheEntry) {
+    tap(KEY_RETURN); // A
+    tap(KEY_RIGHT);
+    tap(KEY_RETURN); // B
+    tap(KEY_ESCAPE); // nothing: there is no cancel
+    ASSERT_EQ(current_state, &high_score_entry_state);
+    tap(KEY_PAUSE);
+    EXPECT_EQ(current_state, &main_menu_state);
+    EXPECT_EQ(newest_entry, 3);
+    EXPECT_STREQ(high_scores[3].name, "AB-");
+    EXPECT_EQ(high_scores[3].score, 38750);
+}
+
 TEST_F(NameEntry, TheFinishedGameKeepsAnimatingBehind) {
     const int tics = gc.tics;
     driver_run_ticks(10);

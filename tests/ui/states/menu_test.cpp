@@ -167,7 +167,7 @@ TEST(Menu, HighlightsRiseAndFadeInFourTicks) {
     EXPECT_FLOAT_EQ(a->highlight, 0.f);
 }
 
-TEST(Menu, EscapeDoesNothingAndGoBackLeavesASubmenu) {
+TEST(Menu, GoBackAndEscapeLeaveASubmenuAndEscapeDoesNothingAtTheRoot) {
     menu_owner owned;
     menu *root = owned(menu_new("root", font_medium, 1.0f, MENU_LAYOUT_CENTERED, -1, -1));
     menu *sub = menu_add_submenu(root, "Sub", 1.0f, MENU_LAYOUT_CENTERED);
@@ -182,8 +182,6 @@ TEST(Menu, EscapeDoesNothingAndGoBackLeavesASubmenu) {
     EXPECT_FALSE(menu_at_top(root));
     EXPECT_EQ(menu_innermost(root), sub);
     EXPECT_EQ(sub->selected, first);
-    EXPECT_FALSE(menu_key_pressed(root, KEY_ESCAPE));
-    EXPECT_EQ(root->open_submenu, sub);
 
     menu_key_pressed(root, KEY_DOWN);
     EXPECT_EQ(sub->selected, back);
@@ -196,6 +194,14 @@ TEST(Menu, EscapeDoesNothingAndGoBackLeavesASubmenu) {
     menu_key_pressed(root, KEY_RETURN);
     EXPECT_EQ(sub->selected, first);
     EXPECT_FLOAT_EQ(first->highlight, 1.f);
+
+    // Escape leaves it as "Go Back" does, then does nothing at the root.
+    EXPECT_TRUE(menu_key_pressed(root, KEY_ESCAPE));
+    EXPECT_TRUE(menu_at_top(root));
+    EXPECT_EQ(sub->selected, nullptr);
+    EXPECT_FALSE(menu_key_pressed(root, KEY_ESCAPE));
+    EXPECT_TRUE(menu_at_top(root));
+    EXPECT_EQ(root->selected, root->items[0]);
 }
 
 TEST(Menu, ClickingASubmenuRowSelectsTheRowUnderThePointerInTheNewMenu) {

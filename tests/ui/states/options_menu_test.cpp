@@ -8,6 +8,7 @@
 #include "audio/audio.h"
 #include "core/game_state.h"
 #include "core/options.h"
+#include "core/pad_names.h"
 #include "rendering/fx/water_draw.h"
 #include "ui/front_end.h"
 #include "ui/menu.h"
@@ -47,6 +48,7 @@ class OptionsMenu : public ::testing::Test {
         options.render_scale = saved.render_scale;
         options.music_volume = saved.music_volume;
         options.effects_volume = saved.effects_volume;
+        options.pad_rumble = saved.pad_rumble;
         audio_set_volumes(options.music_volume, options.effects_volume);
     }
 
@@ -117,7 +119,8 @@ TEST_F(OptionsMenu, TheTreeUnderBothMenus) {
                   (std::vector<std::string>{
                       "Control Options", "", "Type:", "",
                       "Move Up:", "Move Down:", "Move Left:", "Move Right:", "",
-                      "Fire Up:", "Fire Down:", "Fire Left:", "Fire Right:", "", "Go Back"}));
+                      "Fire Up:", "Fire Down:", "Fire Left:", "Fire Right:", "",
+                      "Pad Rumble:", "", "Go Back"}));
         EXPECT_EQ(row_texts(item_named(m, "Display")->submenu),
                   (std::vector<std::string>{"Display Options", "", "Water Detail:",
                                             "Smooth Motion:", "Render Scale:",
@@ -495,7 +498,7 @@ TEST_F(OptionsMenu, KeyboardMouseHidesTheFireRowsAndDownSkipsThem) {
     EXPECT_EQ(item_named(controls, "Move Right:")->enabled, 1);
     ASSERT_TRUE(select_row(main_menu, "Move Right:"));
     tap(KEY_DOWN);
-    EXPECT_EQ(controls->selected, item_named(controls, "Go Back"));
+    EXPECT_EQ(controls->selected, item_named(controls, "Pad Rumble:"));
 
     ASSERT_TRUE(activate_row(main_menu, "Type:"));
     EXPECT_EQ(value_of(controls, "Type:"), "Dual Analog");
@@ -507,7 +510,7 @@ TEST_F(OptionsMenu, KeyboardMouseHidesTheFireRowsAndDownSkipsThem) {
 TEST_F(OptionsMenu, DualAnalogCapturesPadDirectionsAndIgnoresKeys) {
     options.control_type = CONTROL_DUAL_ANALOG;
     menu *controls = open(main_menu, "Controls");
-    EXPECT_EQ(value_of(controls, "Move Up:"), "d-pad 3");
+    EXPECT_EQ(value_of(controls, "Move Up:"), "Left Stick Up");
     ASSERT_TRUE(activate_row(main_menu, "Move Up:"));
     tap(KEY_Q); // ends the capture and keeps the old binding
     EXPECT_EQ(controls->waiting_for_key, 0);
@@ -520,8 +523,58 @@ TEST_F(OptionsMenu, DualAnalogCapturesPadDirectionsAndIgnoresKeys) {
     EXPECT_EQ(controls->waiting_for_key, 0);
     EXPECT_EQ(options.pad_sticks[0], 7);
     EXPECT_EQ(options.pad_sticks[6], -1);
-    EXPECT_EQ(value_of(controls, "Move Up:"), "d-pad 7");
+    EXPECT_EQ(value_of(controls, "Move Up:"), "Right Stick Left");
     EXPECT_EQ(value_of(controls, "Fire Left:"), "None");
+    // A joystick read by its raw axes: the directions by number.
+    pad_names_layout = PAD_LAYOUT_RAW;
+    EXPECT_EQ(value_of(controls, "Move Up:"), "d-pad 7");
+    EXPECT_EQ(value_of(controls, "Move Down:"), "d-pad 2");
+    pad_names_layout = PAD_LAYOUT_CONTROLLER;
+}
+
+// A pad's buttons bind no key: B gives a capture up, the rest leave it waiting.
+TEST_F(OptionsMenu, APadsButtonsBindNothingAndBGivesACaptureUp) {
+    for (int type : {CONTROL_KEYBOARD, CONTROL_DUAL_ANALOG}) {
+        SCOPED_TRACE(type);
+        options.control_type = type;
+        menu *controls = open(main_menu, "Controls");
+        ASSERT_TRUE(activate_row(main_menu, "Fire Up:"));
+        for (int key : {KEY_RETURN, KEY_PAUSE, KEY_SPACE, KEY_UP}) {
+            driver_pad_button(key, 1);
+            driver_pass(1);
+            driver_pad_button(key, 0);
+            driver_pass(1);
+            EXPECT_EQ(controls->waiting_for_key, 1) << key;
+        }
+        EXPECT_EQ(controls->selected, item_named(controls, "Fire Up:"));
+        driver_pad_button(KEY_ESCAPE, 1);
+        driver_pass(1);
+        driver_pad_button(KEY_ESCAPE, 0);
+        driver_pass(1);
+        EXPECT_EQ(controls->waiting_for_key, 0);
+        EXPECT_EQ(menu_innermost(main_menu), controls) << "B ended the capture only";
+        EXPECT_EQ(options.pad_keysyms[4], saved.pad_keysyms[4]);
+        EXPECT_EQ(options.pad_sticks[4], saved.pad_sticks[4]);
+        // Then B goes back out, as Escape does.
+        driver_pad_button(KEY_ESCAPE, 1);
+        driver_pass(1);
+        driver_pad_button(KEY_ESCAPE, 0);
+        driver_pass(1);
+        EXPECT_EQ(std::string(menu_innermost(main_menu)->selected->text), "Controls");
+        while (!menu_at_top(main_menu))
+            menu_go_back(menu_innermost(main_menu));
+    }
+}
+
+TEST_F(OptionsMenu, PadRumbleTurnsOnAndOffAtOnce) {
+    menu *controls = open(main_menu, "Controls");
+    EXPECT_EQ(options.pad_rumble, 1);
+    EXPECT_EQ(menu_item_display_text(item_named(controls, "Pad Rumble:")), std::string("Pad Rumble: On"));
+    ASSERT_TRUE(activate_row(main_menu, "Pad Rumble:"));
+    EXPECT_EQ(options.pad_rumble, 0);
+    EXPECT_EQ(menu_item_display_text(item_named(controls, "Pad Rumble:")), std::string("Pad Rumble: Off"));
+    tap(KEY_LEFT);
+    EXPECT_EQ(options.pad_rumble, 1);
 }
 
 TEST_F(OptionsMenu, WithTheKeyboardTypesThePadDoesNotEndACapture) {
