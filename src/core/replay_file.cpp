@@ -433,6 +433,11 @@ std::string replay_events_decode(const uint8_t *bytes, size_t size, replay_recor
         }
         if (r.short_read || r.bad || !input_is_sane(in))
             return damaged("events");
+        // Only changes are kept: an event flagged as a change that leaves
+        // every value as it was is not one the writer makes (and written
+        // again it would be an event that changes nothing).
+        if (i > 0 && in == events[i - 1].input)
+            return damaged("events");
     }
     const uint64_t checks = r.varint();
     if (r.bad || checks != ticks / REPLAY_CHECK_TICKS)
