@@ -2,7 +2,9 @@
 // events and checksums), or why it cannot be read.
 // replaytool let-go FILE OUT: writes OUT, a copy of FILE with one byte of its
 // events changed: in the first event from tick 100 on (the ship is in play
-// by then) that holds a movement control, that control is let go. Prints
+// by then) that holds a movement control, that control is let go (and,
+// where that alone would leave an event that changes nothing, which no
+// replay holds, another movement control held instead). Prints
 // the tick of that event and the byte. The events are changed before
 // compression (a byte changed in the compressed stream would only make the
 // file damaged), so OUT is a well-formed replay of another game.
@@ -73,12 +75,21 @@ int let_go(const char *path, const char *out) {
             continue;
         const uint32_t control = held & -held; // the lowest held
         const size_t byte = bits_at[i];
-        events[byte] ^= static_cast<uint8_t>(control);
+        // Let go; where that would leave an event that changes nothing
+        // (which no replay holds), another movement control is held instead.
+        const uint32_t free_moves = MOVE_BITS & ~e.input.control_bits;
+        uint32_t change = control;
+        events[byte] ^= static_cast<uint8_t>(change);
         problem = replay_events_decode(events.data(), events.size(), &check);
+        if (!problem.empty() && free_moves) {
+            events[byte] ^= static_cast<uint8_t>(change);
+            change = control | (free_moves & -free_moves);
+            events[byte] ^= static_cast<uint8_t>(change);
+            problem = replay_events_decode(events.data(), events.size(), &check);
+        }
         if (!problem.empty()) {
-            std::fprintf(stderr, "replaytool: the changed events are refused: %s\n",
-                         problem.c_str());
-            return 1;
+            events[byte] ^= static_cast<uint8_t>(change);
+            continue;
         }
         const std::vector<uint8_t> file = replay_encode_with_events(r.header, events);
         FILE *f = std::fopen(out, "wb");
@@ -87,8 +98,8 @@ int let_go(const char *path, const char *out) {
             std::fprintf(stderr, "replaytool: cannot write %s\n", out);
             return 1;
         }
-        std::printf("tick %u: control bit %03x let go (byte %zu of the events)\n", e.tick, control,
-                    byte);
+        std::printf("tick %u: control bit %03x let go%s (byte %zu of the events)\n", e.tick, control,
+                    change != control ? ", another held" : "", byte);
         return 0;
     }
     std::fprintf(stderr, "replaytool: %s: no movement control held from tick %u on\n", path,
