@@ -16,6 +16,9 @@
 
 namespace {
 
+// The game reads a pad's axes 0 to 6: seven at most.
+constexpr int AXES_READ = 7;
+
 constexpr int FULL = 32767;
 
 // The game's events among SDL's pending ones.
@@ -67,8 +70,8 @@ TEST_F(Gamepad, ThePlayersMappingsMakeAJoystickAController) {
     EXPECT_EQ(pad_names_layout, PAD_LAYOUT_CONTROLLER);
     ASSERT_TRUE(raw.set_axis(3, FULL));
     pad_events();
-    int16_t axes[NUM_PAD_AXES] = {};
-    ASSERT_EQ(gamepad_read_axes(axes, NUM_PAD_AXES), 6);
+    int16_t axes[AXES_READ] = {};
+    ASSERT_EQ(gamepad_read_axes(axes, AXES_READ), 6);
     EXPECT_EQ(axes[0], FULL);
     EXPECT_EQ(axes[3], 0);
 }
@@ -80,8 +83,8 @@ TEST_F(Gamepad, WithoutMappingsAJoystickIsReadByItsRawAxes) {
     EXPECT_EQ(pad_names_layout, PAD_LAYOUT_RAW);
     ASSERT_TRUE(raw.set_axis(3, FULL));
     pad_events();
-    int16_t axes[NUM_PAD_AXES] = {};
-    ASSERT_EQ(gamepad_read_axes(axes, NUM_PAD_AXES), 7);
+    int16_t axes[AXES_READ] = {};
+    ASSERT_EQ(gamepad_read_axes(axes, AXES_READ), 7);
     EXPECT_EQ(axes[3], FULL);
     EXPECT_EQ(axes[0], 0);
 }
@@ -114,13 +117,13 @@ TEST_F(Gamepad, AControllerPluggedInIsTakenBeforeARawJoystick) {
     events = pad_events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].type, INPUT_PAD_REMOVED);
-    int16_t axes[NUM_PAD_AXES];
-    EXPECT_EQ(gamepad_read_axes(axes, NUM_PAD_AXES), 0);
+    int16_t axes[AXES_READ];
+    EXPECT_EQ(gamepad_read_axes(axes, AXES_READ), 0);
 
     // Plugged in while none is in use: taken at once.
     ASSERT_TRUE(raw.attach(7)) << raw.why();
     EXPECT_TRUE(pad_events().empty());
-    EXPECT_EQ(gamepad_read_axes(axes, NUM_PAD_AXES), 7);
+    EXPECT_EQ(gamepad_read_axes(axes, AXES_READ), 7);
     EXPECT_EQ(pad_names_layout, PAD_LAYOUT_RAW);
 }
 
