@@ -37,15 +37,9 @@ void press(int key) {
     driver_pass(1);
 }
 
-// Down until the shown menu of root selects text (at most 30 presses), then Return.
+// Down until the shown menu of root selects text, then Return.
 void choose(menu *root, const char *text) {
-    for (int i = 0; i < 30; i++) {
-        const menu_item *mi = menu_innermost(root)->selected;
-        if (mi && mi->text && std::strcmp(mi->text, text) == 0)
-            break;
-        press(KEY_DOWN);
-    }
-    press(KEY_RETURN);
+    shot_choose(root, text, press);
 }
 
 } // namespace
